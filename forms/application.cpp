@@ -1,0 +1,61 @@
+#include "forms/application.h"
+
+#include <cstdio>
+
+#include "forms/exception.h"
+
+namespace forms {
+
+namespace {
+Application* current = nullptr;
+}
+
+Application::Application() { current = this; }
+
+Application::~Application() {
+  // Forms go in reverse order of creation, as their owner releases them.
+  while (!forms_.empty()) forms_.pop_back();
+  if (current == this) current = nullptr;
+}
+
+Application* Application::Current() { return current; }
+
+void Application::Initialize() { Initialize(MakeDefaultPlatform()); }
+
+void Application::Initialize(std::unique_ptr<Platform> platform) { platform_ = std::move(platform); }
+
+void Application::Adopt(std::unique_ptr<Form> form) {
+  form->DoCreate();
+  if (platform_) form->AttachPeer(platform_->Realize(*form));
+  if (mainForm_ == nullptr) mainForm_ = form.get();
+  forms_.push_back(std::move(form));
+}
+
+void Application::Run() {
+  if (platform_ && mainForm_ != nullptr) platform_->Run(*mainForm_);
+}
+
+void Application::ShowException(const std::exception& e) {
+  if (platform_) {
+    platform_->ShowError(e.what());
+  } else {
+    std::fprintf(stderr, "%s\n", e.what());
+  }
+}
+
+void RunGuarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    if (current != nullptr) {
+      current->ShowException(e);
+    } else {
+      std::fprintf(stderr, "%s\n", e.what());
+    }
+  } catch (...) {
+    const Exception unknown("Erreur inconnue");
+    if (current != nullptr) current->ShowException(unknown);
+  }
+}
+
+}  // namespace forms

@@ -1,0 +1,63 @@
+#include "forms/control.h"
+
+#include "forms/form.h"
+
+namespace forms {
+
+Control::Control(Form& owner) : owner_(owner) {}
+
+Control::~Control() = default;
+
+void Control::SetParent(Control* parent) {
+  owner_.Invalidate(ClientBounds());
+  parent_ = parent;
+  Changed();
+}
+
+Rect Control::ClientBounds() const {
+  Rect r = bounds_;
+  for (const Control* p = parent_; p != nullptr; p = p->parent_) r = r.Offset(p->Left(), p->Top());
+  return r;
+}
+
+void Control::SetBounds(const Rect& bounds) {
+  if (bounds == bounds_) return;
+  owner_.Invalidate(ClientBounds());
+  bounds_ = bounds;
+  Changed();
+}
+
+void Control::SetVisible(bool v) {
+  if (v == visible_) return;
+  visible_ = v;
+  Changed();
+}
+
+bool Control::Showing() const {
+  for (const Control* c = this; c != nullptr; c = c->parent_) {
+    if (!c->visible_) return false;
+  }
+  return true;
+}
+
+void Control::SetEnabled(bool v) {
+  if (v == enabled_) return;
+  enabled_ = v;
+  Changed();
+}
+
+void Control::SetAlign(Align a) {
+  align_ = a;
+  if (a == Align::Top && owner_.ClientWidth() > 0) {
+    SetBounds({0, 0, owner_.ClientWidth(), bounds_.height});
+  }
+}
+
+void Control::Paint(Canvas&, const Rect&) const {}
+
+void Control::Changed() {
+  owner_.Invalidate(ClientBounds());
+  owner_.ControlChanged(*this);
+}
+
+}  // namespace forms

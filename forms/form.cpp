@@ -1,0 +1,110 @@
+#include "forms/form.h"
+
+#include <algorithm>
+
+namespace forms {
+
+Form::Form() = default;
+
+Form::~Form() {
+  // The window refers to the controls, so it goes first.
+  peer_.reset();
+}
+
+MainMenu& Form::CreateMenu() {
+  menus_.push_back(std::make_unique<MainMenu>(*this));
+  return *menus_.back();
+}
+
+void Form::Added(Control& control) {
+  if (peer_) peer_->ControlAdded(control);
+  Invalidate(control.ClientBounds());
+}
+
+void Form::Destroy(Control& control) {
+  pointer_.Forget(control);
+  if (peer_) peer_->ControlRemoved(control);
+  Invalidate(control.ClientBounds());
+  std::erase_if(controls_, [&](const std::unique_ptr<Control>& c) { return c.get() == &control; });
+}
+
+Rect Form::ContentExtent() const {
+  Rect extent;
+  for (const auto& c : controls_) {
+    if (!c->Showing() || c->GetAlign() != Align::None) continue;
+    const Rect r = c->ClientBounds();
+    extent = extent.United({0, 0, r.Right(), r.Bottom()});
+  }
+  return extent;
+}
+
+void Form::ClientResized(int width, int height) {
+  (void)height;
+  clientWidth_ = width;
+  for (const auto& c : controls_) {
+    if (c->GetAlign() == Align::Top) c->SetBounds({0, 0, width, c->Height()});
+  }
+}
+
+void Form::Show() {
+  showing_ = true;
+  if (peer_) peer_->Show();
+}
+
+void Form::Hide() {
+  pointer_.CancelCapture();
+  showing_ = false;
+  if (peer_) peer_->Hide();
+}
+
+void Form::Close() {
+  if (inModalLoop_) {
+    if (modalResult_ == mrNone) modalResult_ = mrCancel;
+    return;
+  }
+  Hide();
+}
+
+int Form::ShowModal() {
+  modalResult_ = mrNone;
+  showing_ = true;
+  inModalLoop_ = true;
+  if (peer_) peer_->ShowModal();
+  inModalLoop_ = false;
+  showing_ = false;
+  return modalResult_;
+}
+
+Button* Form::DefaultButton() const {
+  for (const auto& c : controls_) {
+    auto* button = dynamic_cast<Button*>(c.get());
+    if (button != nullptr && button->Default) return button;
+  }
+  return nullptr;
+}
+
+void Form::Invalidate(const Rect& r) {
+  if (peer_ && !r.Empty()) peer_->Invalidate(r);
+}
+
+void Form::InvalidateAll() {
+  if (peer_) peer_->Invalidate(ContentExtent().United({0, 0, clientWidth_, 1}));
+}
+
+void Form::Repaint() {
+  if (!peer_) return;
+  InvalidateAll();
+  peer_->RepaintNow();
+}
+
+void Form::AttachPeer(std::unique_ptr<FormPeer> peer) { peer_ = std::move(peer); }
+
+void Form::DoCreate() {
+  if (OnCreate) OnCreate(*this);
+}
+
+void Form::ControlChanged(Control& control) {
+  if (peer_ && control.IsWindowed()) peer_->ControlChanged(control);
+}
+
+}  // namespace forms

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/button.h"
+#include "forms/control.h"
+#include "forms/graphics.h"
+#include "forms/menu.h"
+#include "forms/peer.h"
+#include "forms/pointer_router.h"
+
+namespace forms {
+
+enum class WindowState { Normal, Maximized };
+enum class BorderStyle { Sizeable, Dialog };
+enum class FormPosition { Designed, ScreenCenter };
+
+// A top-level window and the controls it owns, in creation order (which is also the order in
+// which the non-windowed ones paint).
+class Form : public Component {
+ public:
+  Form();
+  ~Form() override;
+
+  std::string Caption;
+  // Where the window sits when it is neither maximized nor centred, in screen pixels.
+  Rect NormalBounds{0, 0, 400, 300};
+  WindowState InitialState = WindowState::Normal;
+  BorderStyle Border = BorderStyle::Sizeable;
+  FormPosition Position = FormPosition::Designed;
+  // For dialogs: the client size the layout was made for.
+  int DesignClientWidth = 0;
+  int DesignClientHeight = 0;
+  Font FormFont;
+  Color FormColor = colors::ButtonFace;
+  Picture Icon;
+  MainMenu* Menu = nullptr;
+  NotifyEvent OnCreate;
+
+  template <class T>
+  T& Create() {
+    auto control = std::make_unique<T>(*this);
+    T& result = *control;
+    controls_.push_back(std::move(control));
+    Added(result);
+    return result;
+  }
+  MainMenu& CreateMenu();
+  void Destroy(Control& control);
+  const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+  // The rectangle from the client origin that holds every showing control.
+  Rect ContentExtent() const;
+
+  // The window reports its client size here so aligned controls follow it.
+  void ClientResized(int width, int height);
+  int ClientWidth() const { return clientWidth_; }
+
+  void Show();
+  void Hide();
+  bool Showing() const { return showing_; }
+  // Asks to close: a modal form ends its modal loop, any other form is hidden.
+  void Close();
+  int ShowModal();
+  bool InModalLoop() const { return inModalLoop_; }
+  int GetModalResult() const { return modalResult_; }
+  void SetModalResult(int result) { modalResult_ = result; }
+  Button* DefaultButton() const;
+
+  void Invalidate(const Rect& r);
+  void InvalidateAll();
+  // Paints the whole window now, before returning.
+  void Repaint();
+
+  PointerRouter& Pointer() { return pointer_; }
+
+  void AttachPeer(std::unique_ptr<FormPeer> peer);
+  FormPeer* Peer() const { return peer_.get(); }
+
+  // Runs OnCreate; the application calls it once the form's layout is built.
+  void DoCreate();
+
+  // A control's shown properties changed; its old area has already been invalidated.
+  void ControlChanged(Control& control);
+
+ private:
+  void Added(Control& control);
+
+  std::vector<std::unique_ptr<Control>> controls_;
+  std::vector<std::unique_ptr<MainMenu>> menus_;
+  PointerRouter pointer_{*this};
+  std::unique_ptr<FormPeer> peer_;
+  int clientWidth_ = 0;
+  int modalResult_ = mrNone;
+  bool showing_ = false;
+  bool inModalLoop_ = false;
+};
+
+}  // namespace forms

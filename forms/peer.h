@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "forms/geometry.h"
+
+namespace forms {
+
+class Form;
+class Control;
+
+// A form realised as a window of some toolkit.
+class FormPeer {
+ public:
+  virtual ~FormPeer() = default;
+  // Marks a client rectangle for the next paint.
+  virtual void Invalidate(const Rect& r) = 0;
+  // Paints what is invalid now and makes it reach the screen before returning.
+  virtual void RepaintNow() = 0;
+  virtual void ControlAdded(Control& control) = 0;
+  virtual void ControlRemoved(Control& control) = 0;
+  // A windowed control's bounds, caption, enabled or visible state changed.
+  virtual void ControlChanged(Control& control) = 0;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  // Shows the form and handles events, the rest of the application taking no input, until
+  // the form has a modal result or is closed.
+  virtual void ShowModal() = 0;
+};
+
+// The toolkit the application runs on.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual std::unique_ptr<FormPeer> Realize(Form& form) = 0;
+  // Shows the main form and handles events until it is closed.
+  virtual void Run(Form& mainForm) = 0;
+  virtual void ShowError(const std::string& message) = 0;
+};
+
+// Provided by the back end the program links with.
+std::unique_ptr<Platform> MakeDefaultPlatform();
+
+}  // namespace forms

@@ -1,0 +1,92 @@
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "forms/exception.h"
+#include "forms/graphics.h"
+
+namespace forms {
+
+namespace {
+
+bool ParseHexColor(const std::string& spec, Color& out) {
+  if (spec.size() != 7 || spec[0] != '#') return false;
+  unsigned value = 0;
+  for (std::size_t i = 1; i < spec.size(); ++i) {
+    const char c = spec[i];
+    unsigned digit = 0;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<unsigned>(c - '0');
+    } else if (c >= 'a' && c <= 'f') {
+      digit = static_cast<unsigned>(c - 'a' + 10);
+    } else if (c >= 'A' && c <= 'F') {
+      digit = static_cast<unsigned>(c - 'A' + 10);
+    } else {
+      return false;
+    }
+    value = value * 16 + digit;
+  }
+  out = {static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+         static_cast<std::uint8_t>(value)};
+  return true;
+}
+
+}  // namespace
+
+Picture PictureFromXpm(const char* const* lines, int lineCount) {
+  if (lineCount < 1) throw Exception("XPM: no header");
+  int width = 0, height = 0, colorCount = 0, charsPerPixel = 0;
+  {
+    std::istringstream header(lines[0]);
+    header >> width >> height >> colorCount >> charsPerPixel;
+    if (!header || width <= 0 || height <= 0 || colorCount <= 0 || charsPerPixel <= 0 ||
+        lineCount < 1 + colorCount + height) {
+      throw Exception("XPM: bad header");
+    }
+  }
+  struct Entry {
+    Color color;
+    bool none;
+  };
+  std::map<std::string, Entry> palette;
+  const auto cpp = static_cast<std::size_t>(charsPerPixel);
+  for (int i = 0; i < colorCount; ++i) {
+    const std::string line = lines[1 + i];
+    if (line.size() < cpp) throw Exception("XPM: bad colour line");
+    std::istringstream rest(line.substr(cpp));
+    std::string key, value;
+    Entry entry{colors::Black, false};
+    bool found = false;
+    while (rest >> key >> value) {
+      if (key != "c") continue;
+      found = true;
+      if (value == "None" || value == "none") {
+        entry.none = true;
+      } else if (!ParseHexColor(value, entry.color)) {
+        throw Exception("XPM: colour must be #rrggbb or None");
+      }
+    }
+    if (!found) throw Exception("XPM: colour line without a colour");
+    palette[line.substr(0, cpp)] = entry;
+  }
+  Picture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.pixels.reserve(static_cast<std::size_t>(width * height));
+  picture.transparent.reserve(static_cast<std::size_t>(width * height));
+  for (int y = 0; y < height; ++y) {
+    const char* row = lines[1 + colorCount + y];
+    if (std::strlen(row) < cpp * static_cast<std::size_t>(width)) throw Exception("XPM: short row");
+    for (int x = 0; x < width; ++x) {
+      const auto it = palette.find(std::string(row + static_cast<std::size_t>(x) * cpp, cpp));
+      if (it == palette.end()) throw Exception("XPM: unknown pixel");
+      picture.pixels.push_back(it->second.color);
+      picture.transparent.push_back(it->second.none);
+    }
+  }
+  return picture;
+}
+
+}  // namespace forms
