@@ -10,7 +10,9 @@ namespace {
 Application* current = nullptr;
 }
 
-Application::Application() { current = this; }
+Application::Application() {
+  current = this;
+}
 
 Application::~Application() {
   // Forms go in reverse order of creation, as their owner releases them.
@@ -18,11 +20,13 @@ Application::~Application() {
   if (current == this) current = nullptr;
 }
 
-Application* Application::Current() { return current; }
+Application* Application::Current() {
+  return current;
+}
 
-void Application::Initialize() { Initialize(MakeDefaultPlatform()); }
-
-void Application::Initialize(std::unique_ptr<Platform> platform) { platform_ = std::move(platform); }
+void Application::Initialize(std::unique_ptr<Platform> platform) {
+  platform_ = std::move(platform);
+}
 
 void Application::Adopt(std::unique_ptr<Form> form) {
   form->DoCreate();

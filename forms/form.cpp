@@ -97,7 +97,9 @@ void Form::Repaint() {
   peer_->RepaintNow();
 }
 
-void Form::AttachPeer(std::unique_ptr<FormPeer> peer) { peer_ = std::move(peer); }
+void Form::AttachPeer(std::unique_ptr<FormPeer> peer) {
+  peer_ = std::move(peer);
+}
 
 void Form::DoCreate() {
   if (OnCreate) OnCreate(*this);

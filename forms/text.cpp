@@ -64,7 +64,9 @@ AcceleratedText ParseAccelerator(std::string_view caption) {
   return result;
 }
 
-const TextMeasurer& CurrentTextMeasurer() { return *Installed(); }
+const TextMeasurer& CurrentTextMeasurer() {
+  return *Installed();
+}
 
 void InstallTextMeasurer(std::unique_ptr<TextMeasurer> measurer) {
   if (measurer) Installed() = std::move(measurer);

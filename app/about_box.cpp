@@ -1,0 +1,52 @@
+#include "app/about_box.h"
+
+#include "resources/about_box_layout.h"
+#include "resources/icon.h"
+
+TAboutBox* AboutBox = nullptr;
+
+namespace {
+
+namespace ui = layout::about_box;
+
+forms::Label* MakeLabel(forms::Form& form, forms::Control& parent,
+                        const layout::BoxedLabelSpec& spec) {
+  auto& label = form.Create<forms::Label>();
+  label.SetParent(&parent);
+  label.SetAutoSize(false);
+  label.SetWordWrap(spec.wordWrap);
+  label.SetCaption(spec.caption);
+  label.SetBounds(spec.bounds);
+  return &label;
+}
+
+}  // namespace
+
+TAboutBox::TAboutBox() {
+  Caption = ui::Window.caption;
+  Border = forms::BorderStyle::Dialog;
+  Position = forms::FormPosition::ScreenCenter;
+  DesignClientWidth = ui::Window.clientWidth;
+  DesignClientHeight = ui::Window.clientHeight;
+  FormFont = ui::Window.font;
+  Icon = resources::ProgramIcon();
+
+  Panel1 = &Create<forms::Panel>();
+  Panel1->SetBounds(ui::Panel1);
+  Panel1->BevelInner = forms::BevelCut::Raised;
+  Panel1->BevelOuter = forms::BevelCut::Lowered;
+  ProgramIcon = &Create<forms::Image>();
+  ProgramIcon->SetParent(Panel1);
+  ProgramIcon->SetBounds(ui::ProgramIcon);
+  ProgramIcon->SetPicture(resources::ProgramIcon());
+  ProductName = MakeLabel(*this, *Panel1, ui::ProductName);
+  Version = MakeLabel(*this, *Panel1, ui::Version);
+  Copyright = MakeLabel(*this, *Panel1, ui::Copyright);
+  Comments = MakeLabel(*this, *Panel1, ui::Comments);
+  OKButton = &Create<forms::Button>();
+  OKButton->SetBounds(ui::OKButton.bounds);
+  OKButton->SetCaption(ui::OKButton.caption);
+  OKButton->TabOrder = ui::OKButton.tabOrder;
+  OKButton->Default = true;
+  OKButton->ModalResultValue = forms::mrOk;
+}

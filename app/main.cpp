@@ -1,0 +1,21 @@
+#include "app/about_box.h"
+#include "board/form1.h"
+#include "forms/application.h"
+#include "forms/exception.h"
+
+TForm1* Form1 = nullptr;
+
+int main() {
+  forms::Application Application;
+  try {
+    Application.Initialize();
+    Application.CreateForm(Form1);
+    Application.CreateForm(AboutBox);
+    Application.Run();
+  } catch (const forms::Exception& e) {
+    Application.ShowException(e);
+    // The game never came up: say so to whoever started it, not "all went well".
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace board {
+
+// Wider than any disc: what an empty peg reports as its top width.
+inline constexpr std::int32_t NoDiscWidth = 99999;
+// Each disc is this much narrower than the one below it.
+inline constexpr std::int32_t WidthStep = 10;
+// The width of the widest disc, from which a disc's index follows (not read from the template
+// so the index rule stays fixed).
+inline constexpr std::int32_t WidestDisc = 100;
+// A dropped disc's centre must lie less than this from a peg's left edge.
+inline constexpr std::int32_t SnapRange = 40;
+inline constexpr std::int32_t MinDiscs = 2;
+inline constexpr std::int32_t MaxDiscs = 8;
+inline constexpr std::int32_t StartDiscs = 4;
+inline constexpr std::int32_t MaxSolutionMoves = 260;
+inline constexpr const char* WinMessage = "GAGNE!!!!!&####";
+
+// While either is set, presses and releases on discs are ignored: the step-by-step replay is
+// running, or the full solution has been played.
+extern bool StepMode;
+extern bool SolutionShown;
+
+}  // namespace board

@@ -1,0 +1,110 @@
+#include "board/form1.h"
+
+#include <functional>
+#include <string>
+
+#include "board/board_constants.h"
+#include "resources/icon.h"
+#include "resources/main_window_layout.h"
+
+namespace {
+
+namespace ui = layout::main_window;
+
+forms::Shape* MakeShape(forms::Form& form, const layout::ShapeSpec& spec) {
+  auto& shape = form.Create<forms::Shape>();
+  shape.SetBounds(spec.bounds);
+  shape.SetBrush({spec.brush});
+  shape.SetVisible(spec.visible);
+  return &shape;
+}
+
+forms::Label* MakeLabel(forms::Form& form, const layout::LabelSpec& spec) {
+  auto& label = form.Create<forms::Label>();
+  label.SetFont(spec.font);
+  label.SetCaption(spec.caption);
+  label.SetBounds({spec.left, spec.top, label.Width(), label.Height()});
+  return &label;
+}
+
+forms::Button* MakeButton(forms::Form& form, const layout::ButtonSpec& spec) {
+  auto& button = form.Create<forms::Button>();
+  button.SetBounds(spec.bounds);
+  button.SetCaption(spec.caption);
+  button.TabOrder = spec.tabOrder;
+  return &button;
+}
+
+}  // namespace
+
+TForm1::TForm1() {
+  Caption = ui::Window.caption;
+  NormalBounds = ui::Window.normalBounds;
+  InitialState = forms::WindowState::Maximized;
+  FormFont = ui::Window.font;
+  Icon = resources::ProgramIcon();
+
+  Shape1 = MakeShape(*this, ui::Shape1);
+  Shape2 = MakeShape(*this, ui::Shape2);
+  Shape3 = MakeShape(*this, ui::Shape3);
+  Shape4 = MakeShape(*this, ui::Shape4);
+  Shape4->OnMouseDown = std::bind_front(&TForm1::Shape4MouseDown, this);
+  Shape4->OnMouseMove = std::bind_front(&TForm1::Shape4MouseMove, this);
+  Shape4->OnMouseUp = std::bind_front(&TForm1::Shape4MouseUp, this);
+  Label1 = MakeLabel(*this, ui::Label1);
+  Label2 = MakeLabel(*this, ui::Label2);
+  Label3 = MakeLabel(*this, ui::Label3);
+  Bevel1 = &Create<forms::Bevel>();
+  Bevel1->SetHeight(ui::Bevel1Height);
+  Bevel1->SetAlign(forms::Align::Top);
+  Button1 = MakeButton(*this, ui::Button1);
+  Button1->OnClick = std::bind_front(&TForm1::Button1Click, this);
+  Memo1 = &Create<forms::Memo>();
+  Memo1->SetBounds(ui::Memo1.bounds);
+  Memo1->SetFont(ui::Memo1.font);
+  Memo1->TabOrder = ui::Memo1.tabOrder;
+  Memo1->SetLines(ui::Memo1.lines);
+  Memo1->OnMouseDown = std::bind_front(&TForm1::Memo1MouseDown, this);
+  Button2 = MakeButton(*this, ui::Button2);
+  Button2->OnClick = std::bind_front(&TForm1::Button2Click, this);
+  Button3 = MakeButton(*this, ui::Button3);
+  Button3->OnClick = std::bind_front(&TForm1::Button3Click, this);
+  Button4 = MakeButton(*this, ui::Button4);
+  Button4->OnClick = std::bind_front(&TForm1::Button4Click, this);
+  Button5 = MakeButton(*this, ui::Button5);
+  Button5->OnClick = std::bind_front(&TForm1::Button5Click, this);
+
+  MainMenu1 = &CreateMenu();
+  About1 = &MainMenu1->Add(ui::About1Caption);
+  About1->OnClick = std::bind_front(&TForm1::About1Click, this);
+  Menu = MainMenu1;
+
+  OnCreate = std::bind_front(&TForm1::FormCreate, this);
+}
+
+void TForm1::FormCreate(forms::Component&) {
+  Button5->SetEnabled(false);
+  Button4->SetEnabled(false);
+  DiscCount = board::StartDiscs;
+  BuildDiscs();
+}
+
+forms::Shape& TForm1::PegShape(std::int32_t n) const {
+  return n == 1 ? *Shape1 : n == 2 ? *Shape2 : *Shape3;
+}
+
+std::int32_t& TForm1::StackTop(std::int32_t n) {
+  return n == 1 ? StackTop1 : n == 2 ? StackTop2 : StackTop3;
+}
+
+std::int32_t& TForm1::Lifted(std::int32_t n) {
+  return n == 1 ? Lifted1 : n == 2 ? Lifted2 : Lifted3;
+}
+
+PegStack& TForm1::Peg(std::int32_t n) {
+  return n == 1 ? Peg1 : n == 2 ? Peg2 : Peg3;
+}
+
+void TForm1::ShowMoveCount() {
+  Label2->SetCaption(std::to_string(MoveCount));
+}

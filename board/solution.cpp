@@ -1,0 +1,61 @@
+// The shortest solution: the hidden switch, the solver, and its full and step-by-step replays.
+#include <string>
+
+#include "board/board_constants.h"
+#include "board/form1.h"
+#include "resources/main_window_layout.h"
+
+void TForm1::Memo1MouseDown(forms::Control&, forms::MouseButton, forms::ShiftState, int X, int Y) {
+  constexpr auto spot = layout::main_window::HiddenSpot;
+  if (X <= spot.left || X >= spot.right || Y <= spot.top || Y >= spot.bottom) return;
+  Button5->SetEnabled(!Button5->Enabled());
+  Button4->SetEnabled(!Button4->Enabled());
+}
+
+void TForm1::RecordMoves(std::int32_t n, std::int32_t from, std::int32_t to) {
+  if (n == 0) return;
+  const std::int32_t spare = 6 - from - to;
+  RecordMoves(n - 1, from, spare);
+  SolutionLength += 1;
+  Solution[static_cast<std::size_t>(SolutionLength)] = {from, to};
+  RecordMoves(n - 1, spare, to);
+}
+
+void TForm1::ApplyRecordedMove(std::int32_t k) {
+  const SolutionMove& move = Solution[static_cast<std::size_t>(k)];
+  const PegStack& source = Peg(move.from);
+  const std::int32_t width = source.widths[static_cast<std::size_t>(source.count)];
+  forms::Shape& disc =
+      *Discs[static_cast<std::size_t>((board::WidestDisc - width) / board::WidthStep)];
+  LiftDisc(disc);
+  PlaceOnPeg(move.to, disc);
+}
+
+void TForm1::PlaySolution(bool showReplay) {
+  Button1Click(*this);
+  board::SolutionShown = true;
+  SolutionLength = 0;
+  StepIndex = 0;
+  RecordMoves(DiscCount, 1, 3);
+  for (std::int32_t k = 1; k <= SolutionLength; ++k) {
+    Label2->SetCaption(std::to_string(k) + "*");
+    if (showReplay) Repaint();
+    ApplyRecordedMove(k);
+  }
+}
+
+void TForm1::Button4Click(forms::Component&) {
+  PlaySolution(true);
+}
+
+void TForm1::Button5Click(forms::Component& Sender) {
+  if (!board::StepMode) {
+    PlaySolution(false);
+    Button1Click(Sender);
+    board::StepMode = true;
+  }
+  StepIndex += 1;
+  if (StepIndex > SolutionLength) return;
+  Label2->SetCaption(std::to_string(StepIndex) + "*");
+  ApplyRecordedMove(StepIndex);
+}

@@ -1,0 +1,10 @@
+// Kept apart so that programs which bring their own platform (the tests) need no back end.
+#include "forms/application.h"
+
+namespace forms {
+
+void Application::Initialize() {
+  Initialize(MakeDefaultPlatform());
+}
+
+}  // namespace forms

@@ -1,0 +1,43 @@
+#include "tests/support/headless.h"
+
+namespace {
+
+class HeadlessPeer : public forms::FormPeer {
+ public:
+  HeadlessPeer(HeadlessPlatform& platform, forms::Form& form) : platform_(platform), form_(form) {}
+  void Invalidate(const forms::Rect&) override {}
+  void RepaintNow() override { ++platform_.repaints; }
+  void ControlAdded(forms::Control&) override {}
+  void ControlRemoved(forms::Control&) override {}
+  void ControlChanged(forms::Control&) override {}
+  void Show() override {}
+  void Hide() override {}
+  void ShowModal() override {
+    if (platform_.whileModal) platform_.whileModal(form_);
+  }
+
+ private:
+  HeadlessPlatform& platform_;
+  forms::Form& form_;
+};
+
+}  // namespace
+
+std::unique_ptr<forms::FormPeer> HeadlessPlatform::Realize(forms::Form& form) {
+  return std::make_unique<HeadlessPeer>(*this, form);
+}
+
+HeadlessGame::HeadlessGame() {
+  board::StepMode = false;
+  board::SolutionShown = false;
+  auto headless = std::make_unique<HeadlessPlatform>();
+  platform = headless.get();
+  application.Initialize(std::move(headless));
+  application.CreateForm(form);
+  application.CreateForm(about);
+  AboutBox = about;
+}
+
+HeadlessGame::~HeadlessGame() {
+  AboutBox = nullptr;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/about_box.h"
+#include "board/board_constants.h"
+#include "board/form1.h"
+#include "forms/application.h"
+#include "forms/peer.h"
+
+// A platform without windows: it counts the synchronous repaints and lets a test act while a
+// form is shown modally.
+class HeadlessPlatform : public forms::Platform {
+ public:
+  int repaints = 0;
+  int errorsShown = 0;
+  // Runs while a form is shown modally, standing in for the player.
+  std::function<void(forms::Form&)> whileModal;
+
+  std::unique_ptr<forms::FormPeer> Realize(forms::Form& form) override;
+  void Run(forms::Form&) override {}
+  void ShowError(const std::string&) override { ++errorsShown; }
+};
+
+// The game's two forms as the entry point creates them, on the headless platform, with the
+// board's flags as at program start.
+struct HeadlessGame {
+  HeadlessGame();
+  ~HeadlessGame();
+
+  forms::Application application;
+  HeadlessPlatform* platform = nullptr;
+  TForm1* form = nullptr;
+  TAboutBox* about = nullptr;
+};
