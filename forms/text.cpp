@@ -92,7 +92,8 @@ std::vector<std::string> WrapText(std::string_view utf8, const Font& font, int w
       if (utf8[end] == ' ') breakAt = end;
       end = next;
     }
-    if (end < utf8.size() && utf8[end] != '\n' && breakAt != std::string_view::npos) {
+    if (end < utf8.size() && utf8[end] != '\n' && utf8[end] != ' ' &&
+        breakAt != std::string_view::npos) {
       end = breakAt;
     }
     lines.emplace_back(utf8.substr(start, end - start));

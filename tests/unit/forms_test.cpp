@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/exception.h"
+#include "forms/form.h"
+#include "forms/label.h"
+#include "forms/shape.h"
+#include "forms/text.h"
+#include "resources/icon.h"
+
+namespace {
+
+TEST(Accelerator, AmpersandMarksTheNextCharacter) {
+  struct Case {
+    std::string caption, shown;
+    std::size_t offset, length;
+  };
+  const Case cases[] = {
+      {"GAGNE!!!!!&####", "GAGNE!!!!!####", 10, 1},
+      {"&About", "About", 0, 1},
+      {"Fish && Chips", "Fish & Chips", std::string::npos, 0},
+      {"&&&x", "&x", 1, 1},
+      {"trailing&", "trailing&", std::string::npos, 0},
+      {"R&émise", "Rémise", 1, 2},  // a two-byte character is marked whole
+      {"&a&b", "ab", 0, 1},         // only the first mark counts
+      {"", "", std::string::npos, 0},
+  };
+  for (const Case& c : cases) {
+    const forms::AcceleratedText t = forms::ParseAccelerator(c.caption);
+    EXPECT_EQ(t.text, c.shown) << c.caption;
+    EXPECT_EQ(t.underlineOffset, c.offset) << c.caption;
+    EXPECT_EQ(t.underlineLength, c.length) << c.caption;
+  }
+}
+
+TEST(WrapText, BreaksAtBlanksWithinTheWidth) {
+  const forms::Font font;  // the estimate: 11 px * 0.55 = 6 px a character
+  const auto lines = forms::WrapText("aaaa bbbb cccc", font, 60);
+  EXPECT_EQ(lines, (std::vector<std::string>{"aaaa bbbb", "cccc"}));
+  // A word longer than the width is cut rather than lost.
+  const auto cut = forms::WrapText("abcdefghijklmnop", font, 30);
+  ASSERT_GE(cut.size(), 2u);
+  std::string joined;
+  for (const auto& l : cut) joined += l;
+  EXPECT_EQ(joined, "abcdefghijklmnop");
+  EXPECT_EQ(forms::WrapText("one\ntwo", font, 500), (std::vector<std::string>{"one", "two"}));
+}
+
+TEST(Xpm, ReadsTheIconAndRejectsBrokenPictures) {
+  const forms::Picture& icon = resources::ProgramIcon();
+  EXPECT_EQ(icon.width, 32);
+  EXPECT_EQ(icon.height, 32);
+  std::vector<forms::Color> distinct;
+  for (const forms::Color& c : icon.pixels) {
+    if (std::find(distinct.begin(), distinct.end(), c) == distinct.end()) distinct.push_back(c);
+  }
+  EXPECT_LE(distinct.size(), 16u);
+
+  const char* const good[] = {"2 1 2 1", "a c #FF0000", "b c None", "ab"};
+  const forms::Picture p = forms::PictureFromXpm(good, 4);
+  EXPECT_EQ(p.At(0, 0), forms::colors::Red);
+  EXPECT_TRUE(p.TransparentAt(1, 0));
+  const char* const unknownPixel[] = {"2 1 1 1", "a c #FF0000", "ax"};
+  const char* const shortRow[] = {"3 1 1 1", "a c #FF0000", "aa"};
+  const char* const badHeader[] = {"0 1 1 1", "a c #FF0000", "a"};
+  EXPECT_THROW(forms::PictureFromXpm(unknownPixel, 3), forms::Exception);
+  EXPECT_THROW(forms::PictureFromXpm(shortRow, 3), forms::Exception);
+  EXPECT_THROW(forms::PictureFromXpm(badHeader, 3), forms::Exception);
+  EXPECT_THROW(forms::PictureFromXpm(good, 3), forms::Exception);
+}
+
+// A press, its moves and its release, as one control sees them.
+struct Recorder {
+  std::vector<std::string> events;
+  void Attach(forms::Control& c, const std::string& name) {
+    c.OnMouseDown = [this, name](forms::Control&, forms::MouseButton, forms::ShiftState, int x,
+                                 int y) {
+      events.push_back(name + " down " + std::to_string(x) + "," + std::to_string(y));
+    };
+    c.OnMouseMove = [this, name](forms::Control&, forms::ShiftState, int x, int y) {
+      events.push_back(name + " move " + std::to_string(x) + "," + std::to_string(y));
+    };
+    c.OnMouseUp = [this, name](forms::Control&, forms::MouseButton, forms::ShiftState, int x,
+                               int y) {
+      events.push_back(name + " up " + std::to_string(x) + "," + std::to_string(y));
+    };
+  }
+};
+
+TEST(PointerRouter, PressGoesToTheTopmostShowingControlWithHandlers) {
+  forms::Form form;
+  Recorder rec;
+  auto& below = form.Create<forms::Shape>();
+  below.SetBounds({0, 0, 100, 100});
+  auto& above = form.Create<forms::Shape>();
+  above.SetBounds({50, 50, 100, 100});
+  auto& hidden = form.Create<forms::Shape>();
+  hidden.SetBounds({0, 0, 200, 200});
+  hidden.SetVisible(false);
+  auto& deaf = form.Create<forms::Shape>();  // no handlers: presses go through it
+  deaf.SetBounds({0, 0, 200, 200});
+  rec.Attach(below, "below");
+  rec.Attach(above, "above");
+  rec.Attach(hidden, "hidden");
+  auto& pointer = form.Pointer();
+
+  pointer.Press(forms::MouseButton::Left, 0, 60, 70);
+  pointer.Move(forms::shift::Left, 500, -20);  // far outside: still captured
+  pointer.Press(forms::MouseButton::Right, 0, 10, 10);
+  pointer.Release(forms::MouseButton::Right, 0, 10, 10);
+  pointer.Release(forms::MouseButton::Left, 0, 510, -30);
+  pointer.Move(0, 10, 10);                               // no button: under the pointer
+  pointer.Release(forms::MouseButton::Left, 0, 10, 10);  // nothing to pair it with
+  pointer.Press(forms::MouseButton::Left, 0, 300, 300);  // on nothing
+  pointer.Release(forms::MouseButton::Left, 0, 300, 300);
+
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"above down 10,20", "above move 450,-70",
+                                                  "above up 460,-80", "below move 10,10"}));
+}
+
+TEST(PointerRouter, DestroyingTheHolderDropsTheCapture) {
+  forms::Form form;
+  Recorder rec;
+  auto& shape = form.Create<forms::Shape>();
+  shape.SetBounds({0, 0, 10, 10});
+  rec.Attach(shape, "shape");
+  form.Pointer().Press(forms::MouseButton::Left, 0, 5, 5);
+  form.Destroy(shape);
+  EXPECT_EQ(form.Pointer().Captured(), nullptr);
+  form.Pointer().Move(forms::shift::Left, 6, 6);
+  form.Pointer().Release(forms::MouseButton::Left, 0, 6, 6);
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"shape down 5,5"}));
+  EXPECT_TRUE(form.Controls().empty());
+}
+
+TEST(PointerRouter, ChildControlsGetPositionsRelativeToThemselves) {
+  forms::Form form;
+  Recorder rec;
+  auto& parent = form.Create<forms::Shape>();
+  parent.SetBounds({100, 100, 50, 50});
+  auto& child = form.Create<forms::Shape>();
+  child.SetParent(&parent);
+  child.SetBounds({10, 10, 20, 20});
+  rec.Attach(child, "child");
+  form.Pointer().Press(forms::MouseButton::Middle, 0, 115, 112);
+  form.Pointer().Release(forms::MouseButton::Middle, 0, 115, 112);
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"child down 5,2", "child up 5,2"}));
+}
+
+TEST(Label, AutoSizeFollowsTheShownCaption) {
+  forms::Form form;
+  auto& label = form.Create<forms::Label>();
+  label.SetCaption("GAGNE!!!!!&####");
+  const int shown = label.Width();
+  label.SetCaption("GAGNE!!!!!####");
+  EXPECT_EQ(label.Width(), shown);
+  label.SetCaption("");
+  EXPECT_EQ(label.Width(), 0);
+  EXPECT_GT(label.Height(), 0);
+}
+
+}  // namespace
