@@ -1,0 +1,32 @@
+# Sourced by the other scripts: makes sure the Debian packages a step needs are there.
+# As root it installs them; otherwise it prints the one line that would and stops.
+
+# ensure_packages PACKAGE...
+ensure_packages() {
+  local missing=()
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    # A fresh machine has no package lists yet; an old list may also miss a package.
+    apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null 2>&1 || {
+      apt-get update -q >/dev/null && apt-get install -y -q --no-install-recommends "${missing[@]}"
+    }
+  else
+    echo "Missing packages. Install them with:" >&2
+    echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+}
+
+# What building the game needs.
+BUILD_PACKAGES=(g++ cmake make pkg-config libfltk1.3-dev libxft-dev libfontconfig-dev
+  libx11-dev fonts-liberation2)
+# What the tests add: GoogleTest, an X server of their own, X input, the sanitizer runtimes,
+# the fuzzer's compiler, and the tools that watch the program from outside.
+TEST_PACKAGES=(libgtest-dev xvfb xauth libxtst-dev x11-utils clang libclang-rt-14-dev strace
+  valgrind)
