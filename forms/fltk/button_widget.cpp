@@ -1,0 +1,63 @@
+#include "forms/fltk/button_widget.h"
+
+#include "forms/application.h"
+#include "forms/fltk/colors.h"
+#include "forms/fltk/fonts.h"
+#include "forms/form.h"
+
+#include <FL/fl_draw.H>
+
+#include <string>
+
+namespace forms::fltk {
+
+namespace {
+
+// FLTK reads '@' in a label as the start of a symbol; the game's captions mean the character.
+std::string LabelFor(const std::string& caption) {
+  std::string label;
+  for (const char c : caption) {
+    label += c;
+    if (c == '@') label += '@';
+  }
+  return label;
+}
+
+}  // namespace
+
+ButtonWidget::ButtonWidget(Button& button) : Fl_Button(0, 0, 1, 1), button_(&button) {
+  callback(Clicked, this);
+}
+
+void ButtonWidget::Sync(const ClientMapping& mapping) {
+  if (button_ == nullptr) return;
+  const std::string label = LabelFor(button_->Caption());
+  if (this->label() == nullptr || label != this->label()) copy_label(label.c_str());
+  // A button has no font of its own: it takes its form's.
+  const FltkFont font = MapFont(button_->Owner().FormFont, mapping.scale);
+  labelfont(font.face);
+  labelsize(font.size);
+  labelcolor(ToFl(button_->Owner().FormFont.color));
+  SyncPlacement(*this, *button_, mapping);
+  redraw();
+}
+
+void ButtonWidget::Press() {
+  Button* button = button_;
+  if (button != nullptr) RunGuarded([button] { button->Click(); });
+}
+
+void ButtonWidget::Clicked(Fl_Widget*, void* self) {
+  static_cast<ButtonWidget*>(self)->Press();
+}
+
+void ButtonWidget::draw() {
+  Fl_Button::draw();
+  // The default button wears the black outline that tells the player Enter presses it.
+  if (button_ != nullptr && button_->Default) {
+    fl_color(active_r() ? FL_BLACK : FL_DARK3);
+    fl_rect(x(), y(), w(), h());
+  }
+}
+
+}  // namespace forms::fltk

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "forms/button.h"
+#include "forms/fltk/control_widget.h"
+
+#include <FL/Fl_Button.H>
+
+namespace forms::fltk {
+
+// A push button in the form's font whose click runs Button::Click.
+class ButtonWidget : public Fl_Button, public ControlWidget {
+ public:
+  explicit ButtonWidget(Button& button);
+
+  Fl_Widget& Widget() override { return *this; }
+  Control* Source() const override { return button_; }
+  int TabOrder() const override { return button_ != nullptr ? button_->TabOrder : 0; }
+  void Sync(const ClientMapping& mapping) override;
+  void Detach() override { button_ = nullptr; }
+
+  // What Enter, Space or a click on the widget does.
+  void Press();
+
+ protected:
+  void draw() override;
+
+ private:
+  static void Clicked(Fl_Widget* widget, void* self);
+
+  Button* button_;
+};
+
+}  // namespace forms::fltk

@@ -1,0 +1,83 @@
+#include "forms/fltk/canvas.h"
+
+#include "forms/fltk/colors.h"
+#include "forms/fltk/fonts.h"
+
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace forms::fltk {
+
+void FltkCanvas::FillWindowRect(const Rect& r, Color c) {
+  if (r.Empty()) return;
+  fl_color(ToFl(c));
+  fl_rectf(r.left, r.top, r.width, r.height);
+}
+
+void FltkCanvas::FillRect(const Rect& r, Color c) {
+  FillWindowRect(mapping_.ToWindow(r), c);
+}
+
+void FltkCanvas::FrameRect(const Rect& r, const Pen& pen) {
+  // Four filled strips rather than nested outlines, so that a wide pen stays exact at any scale.
+  const int w = std::min({pen.width, (r.width + 1) / 2, (r.height + 1) / 2});
+  if (w <= 0) return;
+  FillRect({r.left, r.top, r.width, w}, pen.color);
+  FillRect({r.left, r.Bottom() - w, r.width, w}, pen.color);
+  FillRect({r.left, r.top + w, w, r.height - 2 * w}, pen.color);
+  FillRect({r.Right() - w, r.top + w, w, r.height - 2 * w}, pen.color);
+}
+
+void FltkCanvas::Line(int x1, int y1, int x2, int y2, Color c) {
+  // The core's lines include both end points; level and upright ones become exact rectangles.
+  if (y1 == y2) {
+    FillRect({std::min(x1, x2), y1, std::abs(x2 - x1) + 1, 1}, c);
+  } else if (x1 == x2) {
+    FillRect({x1, std::min(y1, y2), 1, std::abs(y2 - y1) + 1}, c);
+  } else {
+    fl_color(ToFl(c));
+    fl_line(mapping_.ToWindowX(x1), mapping_.ToWindowY(y1), mapping_.ToWindowX(x2),
+            mapping_.ToWindowY(y2));
+  }
+}
+
+void FltkCanvas::Text(int x, int y, std::string_view utf8, const Font& font) {
+  if (utf8.empty()) return;
+  SelectFont(font, mapping_.scale);
+  fl_color(ToFl(font.color));
+  // FLTK draws from the baseline; the core gives the top of the text cell.
+  fl_draw(utf8.data(), static_cast<int>(utf8.size()), mapping_.ToWindowX(x),
+          mapping_.ToWindowY(y) + fl_height() - fl_descent());
+}
+
+void FltkCanvas::DrawPicture(const Rect& r, const Picture& picture) {
+  if (picture.Empty() || r.Empty()) return;
+  const Rect at = mapping_.ToWindow(r);
+  // Nearest-neighbour stretch, one rectangle per run of equal opaque pixels; transparent pixels
+  // leave whatever is below them.
+  for (int py = 0; py < picture.height; ++py) {
+    const int top = at.top + py * at.height / picture.height;
+    const int bottom = at.top + (py + 1) * at.height / picture.height;
+    if (bottom <= top) continue;
+    int px = 0;
+    while (px < picture.width) {
+      if (picture.TransparentAt(px, py)) {
+        ++px;
+        continue;
+      }
+      const Color c = picture.At(px, py);
+      int end = px + 1;
+      while (end < picture.width && !picture.TransparentAt(end, py) && picture.At(end, py) == c) {
+        ++end;
+      }
+      const int left = at.left + px * at.width / picture.width;
+      const int right = at.left + end * at.width / picture.width;
+      FillWindowRect({left, top, right - left, bottom - top}, c);
+      px = end;
+    }
+  }
+}
+
+}  // namespace forms::fltk

@@ -1,0 +1,142 @@
+#include "forms/fltk/canvas_widget.h"
+
+#include "forms/application.h"
+#include "forms/fltk/canvas.h"
+#include "forms/fltk/colors.h"
+#include "forms/fltk/pointer_events.h"
+#include "forms/fltk/pointer_filter.h"
+#include "forms/form.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+
+namespace forms::fltk {
+
+namespace {
+
+// A control shows only inside its own bounds and those of every parent, as a child window
+// would.
+Rect VisiblePart(const Control& control) {
+  Rect r = control.ClientBounds();
+  for (const Control* p = control.Parent(); p != nullptr; p = p->Parent()) {
+    r = r.Intersected(p->ClientBounds());
+  }
+  return r;
+}
+
+}  // namespace
+
+CanvasWidget::CanvasWidget(Form& form) : Fl_Widget(0, 0, 1, 1), form_(form) {
+  box(FL_NO_BOX);
+  clear_visible_focus();
+}
+
+CanvasWidget::~CanvasWidget() {
+  ForgetCanvas(*this);
+}
+
+void CanvasWidget::draw() {
+  int X = 0, Y = 0, W = 0, H = 0;
+  fl_clip_box(x(), y(), w(), h(), X, Y, W, H);
+  if (W <= 0 || H <= 0) return;
+  fl_push_clip(X, Y, W, H);
+  fl_color(ToFl(form_.FormColor));
+  fl_rectf(X, Y, W, H);
+  const ClientMapping mapping = Mapping();
+  const Rect dirty = mapping.ToLogical({X, Y, W, H});
+  FltkCanvas canvas(mapping);
+  for (const auto& control : form_.Controls()) {
+    if (control->IsWindowed() || !control->Showing()) continue;
+    const Rect visible = VisiblePart(*control).Intersected(dirty);
+    if (visible.Empty()) continue;
+    const Rect onWindow = mapping.ToWindow(visible);
+    if (!fl_not_clipped(onWindow.left, onWindow.top, onWindow.width, onWindow.height)) continue;
+    fl_push_clip(onWindow.left, onWindow.top, onWindow.width, onWindow.height);
+    control->Paint(canvas, control->ClientBounds());
+    fl_pop_clip();
+  }
+  fl_pop_clip();
+}
+
+int CanvasWidget::handle(int event) {
+  switch (event) {
+    case FL_ENTER:
+    case FL_LEAVE:
+      // Taking FL_ENTER is what makes FLTK send plain motion here.
+      return 1;
+    case FL_PUSH: {
+      const auto button = ButtonOf(Fl::event_button());
+      if (!button) return 0;
+      Press(*button, Fl::event_x(), Fl::event_y());
+      return 1;
+    }
+    case FL_DRAG:
+    case FL_MOVE:
+      Move(Fl::event_x(), Fl::event_y());
+      return 1;
+    case FL_RELEASE: {
+      const auto button = ButtonOf(Fl::event_button());
+      if (button) Release(*button, Fl::event_x(), Fl::event_y());
+      return 1;
+    }
+    default:
+      return Fl_Widget::handle(event);
+  }
+}
+
+void CanvasWidget::Press(MouseButton button, int windowX, int windowY) {
+  PointerRouter& router = form_.Pointer();
+  const bool wasCaptured = router.Captured() != nullptr;
+  const ClientMapping mapping = Mapping();
+  const ShiftState shift = CurrentShift();
+  const int x = mapping.ToLogicalX(windowX), y = mapping.ToLogicalY(windowY);
+  RunGuarded([&] { router.Press(button, shift, x, y); });
+  if (!wasCaptured && router.Captured() != nullptr) {
+    capturedButton_ = button;
+    NoteCaptureHolder(*this);
+  }
+}
+
+void CanvasWidget::Move(int windowX, int windowY) {
+  PointerRouter& router = form_.Pointer();
+  const ClientMapping mapping = Mapping();
+  const ShiftState shift = CurrentShift();
+  const int x = mapping.ToLogicalX(windowX), y = mapping.ToLogicalY(windowY);
+  RunGuarded([&] { router.Move(shift, x, y); });
+}
+
+void CanvasWidget::Release(MouseButton button, int windowX, int windowY) {
+  PointerRouter& router = form_.Pointer();
+  const ClientMapping mapping = Mapping();
+  const ShiftState shift = CurrentShift();
+  const int x = mapping.ToLogicalX(windowX), y = mapping.ToLogicalY(windowY);
+  RunGuarded([&] { router.Release(button, shift, x, y); });
+}
+
+bool CanvasWidget::HoldsCapture() const {
+  return form_.Pointer().Captured() != nullptr;
+}
+
+int CanvasWidget::WindowXOf(int rootX) const {
+  return rootX - window()->x_root();
+}
+
+int CanvasWidget::WindowYOf(int rootY) const {
+  return rootY - window()->y_root();
+}
+
+void CanvasWidget::CapturedMove(int rootX, int rootY) {
+  Move(WindowXOf(rootX), WindowYOf(rootY));
+}
+
+void CanvasWidget::CapturedRelease(int rootX, int rootY) {
+  Release(capturedButton_, WindowXOf(rootX), WindowYOf(rootY));
+}
+
+void CanvasWidget::LoseCapture() {
+  PointerRouter& router = form_.Pointer();
+  RunGuarded([&] { router.CancelCapture(); });
+}
+
+}  // namespace forms::fltk

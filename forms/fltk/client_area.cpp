@@ -1,0 +1,176 @@
+#include "forms/fltk/client_area.h"
+
+#include "forms/fltk/canvas_widget.h"
+#include "forms/fltk/colors.h"
+#include "forms/fltk/control_widget.h"
+#include "forms/form.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+
+#include <algorithm>
+
+namespace forms::fltk {
+
+ClientArea::ClientArea(Form& form, int x, int y, int w, int h)
+    : Fl_Scroll(x, y, w, h), form_(form) {
+  box(FL_FLAT_BOX);
+  color(ToFl(form.FormColor));
+  scrollbar.clear_visible_focus();
+  hscrollbar.clear_visible_focus();
+  scrollbar.callback(Scrolled, this);
+  hscrollbar.callback(Scrolled, this);
+  begin();
+  canvas_ = new CanvasWidget(form);
+  canvas_->resize(x, y, w, h);
+  end();
+  for (const auto& control : form.Controls()) AddControl(*control);
+  Fl::add_check(LayoutCheck, this);
+}
+
+ClientArea::~ClientArea() {
+  Fl::remove_check(LayoutCheck, this);
+}
+
+ClientMapping ClientArea::Mapping() const {
+  return canvas_->Mapping();
+}
+
+int ClientArea::ScrollbarThickness() const {
+  return scrollbar_size() != 0 ? scrollbar_size() : Fl::scrollbar_size();
+}
+
+void ClientArea::Invalidate(const Rect& r) {
+  // Whatever changed may have moved the edge of the content.
+  layoutPending_ = true;
+  const int visibleW = w() - (vertical_ ? ScrollbarThickness() : 0);
+  const int visibleH = h() - (horizontal_ ? ScrollbarThickness() : 0);
+  const Rect at = Mapping().ToWindow(r).Intersected({x(), y(), visibleW, visibleH});
+  if (at.Empty()) return;
+  canvas_->damage(FL_DAMAGE_USER1, at.left, at.top, at.width, at.height);
+  // The canvas repaints under the widgets too, so they have to paint again on top of it.
+  for (ControlWidget* widget : widgets_) {
+    Fl_Widget& w = widget->Widget();
+    if (!w.visible()) continue;
+    if (!Rect{w.x(), w.y(), w.w(), w.h()}.Intersected(at).Empty()) w.damage(FL_DAMAGE_ALL);
+  }
+}
+
+ControlWidget* ClientArea::WidgetOf(const Control& control) const {
+  for (ControlWidget* widget : widgets_) {
+    if (widget->Source() == &control) return widget;
+  }
+  return nullptr;
+}
+
+void ClientArea::AddControl(Control& control) {
+  layoutPending_ = true;
+  if (!control.IsWindowed() || WidgetOf(control) != nullptr) return;
+  ControlWidget* widget = MakeControlWidget(control);
+  if (widget == nullptr) return;
+  add(widget->Widget());
+  widgets_.push_back(widget);
+  widget->Sync(Mapping());
+  SortByTabOrder();
+}
+
+void ClientArea::RemoveControl(Control& control) {
+  layoutPending_ = true;
+  ControlWidget* widget = WidgetOf(control);
+  if (widget == nullptr) return;
+  std::erase(widgets_, widget);
+  widget->Detach();
+  Fl_Widget& w = widget->Widget();
+  w.hide();
+  remove(w);
+  // The control may be destroyed from its own widget's callback.
+  Fl::delete_widget(&w);
+}
+
+void ClientArea::ControlChanged(Control& control) {
+  layoutPending_ = true;
+  ControlWidget* widget = WidgetOf(control);
+  if (widget == nullptr) return;
+  widget->Sync(Mapping());
+  SortByTabOrder();
+}
+
+void ClientArea::SortByTabOrder() {
+  std::stable_sort(widgets_.begin(), widgets_.end(), [](ControlWidget* a, ControlWidget* b) {
+    return a->TabOrder() < b->TabOrder();
+  });
+  // FLTK moves the focus in child order; the canvas stays first, below every widget.
+  for (std::size_t i = 0; i < widgets_.size(); ++i) {
+    insert(widgets_[i]->Widget(), static_cast<int>(i) + 1);
+  }
+}
+
+void ClientArea::UpdateLayout() {
+  layoutPending_ = false;
+  const ClientMapping mapping = Mapping();
+  const Rect extent = form_.ContentExtent();
+  const int contentW = mapping.ToWindowLength(extent.Right());
+  const int contentH = mapping.ToWindowLength(extent.Bottom());
+  // The same decision Fl_Scroll makes when it draws, made here first so that the canvas can
+  // fill exactly what is visible and no more.
+  const int thickness = ScrollbarThickness();
+  int innerW = w(), innerH = h();
+  bool vertical = contentH > innerH;
+  if (vertical) innerW -= thickness;
+  const bool horizontal = contentW > innerW;
+  if (horizontal) {
+    innerH -= thickness;
+    if (!vertical && contentH > innerH) {
+      vertical = true;
+      innerW -= thickness;
+    }
+  }
+  innerW = std::max(innerW, 0);
+  innerH = std::max(innerH, 0);
+  const int canvasW = std::max(contentW, innerW), canvasH = std::max(contentH, innerH);
+  const bool resized = canvasW != canvas_->w() || canvasH != canvas_->h();
+  if (resized) canvas_->size(canvasW, canvasH);
+  // A window that grew may leave the old scroll position past the end of the content.
+  const int scrollX = std::clamp(xposition(), 0, canvasW - innerW);
+  const int scrollY = std::clamp(yposition(), 0, canvasH - innerH);
+  if (scrollX != xposition() || scrollY != yposition()) {
+    scroll_to(scrollX, scrollY);
+    redraw();
+  }
+  if (vertical != vertical_ || horizontal != horizontal_) {
+    vertical_ = vertical;
+    horizontal_ = horizontal;
+    redraw();
+  } else if (resized) {
+    if (vertical_) scrollbar.redraw();
+    if (horizontal_) hscrollbar.redraw();
+  }
+  const int clientW = mapping.ToLogicalLength(innerW), clientH = mapping.ToLogicalLength(innerH);
+  if (clientW != clientWidth_ || clientH != clientHeight_) {
+    clientWidth_ = clientW;
+    clientHeight_ = clientH;
+    form_.ClientResized(clientW, clientH);
+  }
+}
+
+void ClientArea::resize(int x, int y, int w, int h) {
+  Fl_Scroll::resize(x, y, w, h);
+  UpdateLayout();
+}
+
+void ClientArea::LayoutCheck(void* self) {
+  auto* area = static_cast<ClientArea*>(self);
+  if (area->layoutPending_) area->UpdateLayout();
+}
+
+void ClientArea::Scrolled(Fl_Widget*, void* self) {
+  auto* area = static_cast<ClientArea*>(self);
+  // Fl_Scroll copies the pixels it keeps; parts invalidated but not yet painted would travel
+  // with them, so a scroll with paint pending repaints everything.
+  const bool paintPending = area->canvas_->damage() != 0;
+  area->scroll_to(static_cast<int>(area->hscrollbar.value()),
+                  static_cast<int>(area->scrollbar.value()));
+  if (paintPending) area->redraw();
+}
+
+}  // namespace forms::fltk

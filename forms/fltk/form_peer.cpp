@@ -1,0 +1,74 @@
+#include "forms/fltk/form_peer.h"
+
+#include "forms/fltk/client_area.h"
+#include "forms/fltk/display.h"
+#include "forms/fltk/form_window.h"
+#include "forms/fltk/window_placement.h"
+#include "forms/form.h"
+
+#include <FL/Fl.H>
+
+namespace forms::fltk {
+
+namespace {
+
+class FltkFormPeer : public FormPeer {
+ public:
+  FltkFormPeer(Form& form, bool mainWindow)
+      : form_(form), window_(std::make_unique<FormWindow>(form, mainWindow)) {
+    window_->Client().UpdateLayout();
+  }
+
+  FormWindow& Window() { return *window_; }
+
+  void Invalidate(const Rect& r) override { window_->Client().Invalidate(r); }
+
+  void RepaintNow() override {
+    window_->Client().UpdateLayout();
+    if (!window_->shown()) return;
+    // Drawing and waiting for the server, but no event handling: the caller is in the middle
+    // of a handler that goes on after this.
+    Fl::flush();
+    WaitForServer();
+  }
+
+  void ControlAdded(Control& control) override { window_->Client().AddControl(control); }
+  void ControlRemoved(Control& control) override { window_->Client().RemoveControl(control); }
+  void ControlChanged(Control& control) override { window_->Client().ControlChanged(control); }
+
+  void Show() override {
+    if (window_->shown()) {
+      window_->show();
+      return;
+    }
+    ShowPlaced(*window_, form_, !shownBefore_);
+    shownBefore_ = true;
+  }
+
+  void Hide() override { window_->hide(); }
+
+  void ShowModal() override {
+    window_->set_modal();
+    Show();
+    while (form_.GetModalResult() == mrNone && window_->shown()) Fl::wait();
+    window_->hide();
+  }
+
+ private:
+  Form& form_;
+  std::unique_ptr<FormWindow> window_;
+  bool shownBefore_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<FormPeer> MakeFormPeer(Form& form, bool mainWindow) {
+  return std::make_unique<FltkFormPeer>(form, mainWindow);
+}
+
+FormWindow* WindowOf(const Form& form) {
+  auto* peer = dynamic_cast<FltkFormPeer*>(form.Peer());
+  return peer != nullptr ? &peer->Window() : nullptr;
+}
+
+}  // namespace forms::fltk

@@ -1,0 +1,99 @@
+#include "forms/fltk/form_window.h"
+
+#include "forms/application.h"
+#include "forms/fltk/button_widget.h"
+#include "forms/fltk/client_area.h"
+#include "forms/fltk/colors.h"
+#include "forms/fltk/menu_bar.h"
+#include "forms/fltk/pointer_filter.h"
+#include "forms/fltk/window_icon.h"
+#include "forms/form.h"
+
+#include <FL/Fl.H>
+
+namespace forms::fltk {
+
+namespace {
+
+Rect InitialBounds(const Form& form, int menuBarHeight) {
+  Rect r = form.NormalBounds;
+  if (form.Border == BorderStyle::Dialog && form.DesignClientWidth > 0 &&
+      form.DesignClientHeight > 0) {
+    r.width = form.DesignClientWidth;
+    r.height = form.DesignClientHeight + menuBarHeight;
+  }
+  return r;
+}
+
+}  // namespace
+
+FormWindow::FormWindow(Form& form, bool mainWindow)
+    : Fl_Double_Window(0, 0, 100, 100), form_(form), mainWindow_(mainWindow) {
+  copy_label(form.Caption.c_str());
+  color(ToFl(form.FormColor));
+  callback(CloseRequested, this);
+  if (form.Menu != nullptr) menuBarHeight_ = fltk::MenuBarHeight(form.FormFont);
+  const Rect bounds = InitialBounds(form, menuBarHeight_);
+  resize(bounds.left, bounds.top, bounds.width, bounds.height);
+
+  begin();
+  if (form.Menu != nullptr) {
+    new MenuBarWidget(0, 0, w(), menuBarHeight_, *form.Menu, form.FormFont, form.FormColor);
+  }
+  client_ = new ClientArea(form, 0, menuBarHeight_, w(), h() - menuBarHeight_);
+  end();
+  resizable(client_);
+
+  if (form.Border == BorderStyle::Dialog) {
+    size_range(w(), h(), w(), h());
+  } else {
+    size_range(100, menuBarHeight_ + 50);
+  }
+  icon_ = MakeRgbaImage(form.Icon);
+  if (icon_) {
+    icon(icon_.get());
+    // Windows of forms without an icon of their own show the program's.
+    if (mainWindow) default_icon(icon_.get());
+  }
+}
+
+int FormWindow::handle(int event) {
+  if (event == FL_HIDE) EndCaptureIn(*this);
+  const int handled = Fl_Double_Window::handle(event);
+  if (handled != 0) return handled;
+  if ((event == FL_KEYBOARD || event == FL_SHORTCUT) &&
+      (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter) &&
+      (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)) == 0) {
+    return PressDefaultButton() ? 1 : 0;
+  }
+  return 0;
+}
+
+bool FormWindow::PressDefaultButton() {
+  // As on the game's home platform, Enter presses the button that has the focus, and the
+  // form's default button otherwise.
+  if (auto* focused = dynamic_cast<ButtonWidget*>(Fl::focus());
+      focused != nullptr && focused->window() == this && focused->active_r()) {
+    focused->Press();
+    return true;
+  }
+  Button* button = form_.DefaultButton();
+  if (button == nullptr || !button->Enabled() || !button->Showing()) return false;
+  RunGuarded([button] { button->Click(); });
+  return true;
+}
+
+void FormWindow::hide() {
+  EndCaptureIn(*this);
+  Fl_Double_Window::hide();
+}
+
+void FormWindow::CloseRequested(Fl_Widget*, void* self) {
+  auto* window = static_cast<FormWindow*>(self);
+  // FLTK closes a window on Escape through this same callback; the game's window stays.
+  if (window->mainWindow_ && Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+  Form& form = window->form_;
+  RunGuarded([&form] { form.Close(); });
+}
+
+}  // namespace forms::fltk

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_RGB_Image.H>
+
+#include <memory>
+
+namespace forms {
+class Form;
+}
+
+namespace forms::fltk {
+
+class ClientArea;
+
+// A form's top-level window: its menu bar, if it has one, above the scrolled client area.
+class FormWindow : public Fl_Double_Window {
+ public:
+  // The main window ignores Escape; any other closes on it as on its title bar's close box.
+  FormWindow(Form& form, bool mainWindow);
+
+  ClientArea& Client() { return *client_; }
+  bool IsMainWindow() const { return mainWindow_; }
+  // The height of the menu bar above the client area; 0 without a menu.
+  int MenuBarHeight() const { return menuBarHeight_; }
+
+  int handle(int event) override;
+  void hide() override;
+
+ private:
+  static void CloseRequested(Fl_Widget* window, void* self);
+  bool PressDefaultButton();
+
+  Form& form_;
+  bool mainWindow_;
+  int menuBarHeight_ = 0;
+  ClientArea* client_ = nullptr;
+  std::unique_ptr<Fl_RGB_Image> icon_;
+};
+
+}  // namespace forms::fltk

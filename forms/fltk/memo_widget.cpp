@@ -1,0 +1,115 @@
+#include "forms/fltk/memo_widget.h"
+
+#include "forms/application.h"
+#include "forms/fltk/colors.h"
+#include "forms/fltk/fonts.h"
+#include "forms/fltk/pointer_events.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Scrollbar.H>
+
+#include <cstdlib>
+#include <string>
+
+namespace forms::fltk {
+
+MemoWidget::MemoWidget(Memo& memo)
+    : Fl_Text_Editor(0, 0, 10, 10), memo_(&memo), text_(std::make_unique<Fl_Text_Buffer>()) {
+  buffer(text_.get());
+  box(FL_DOWN_BOX);
+  color(FL_WHITE);
+  // With no side named for them, FLTK never shows the scroll bars.
+  scrollbar_align(FL_ALIGN_CENTER);
+  scrollbar_width(0);
+  cursor_style(SIMPLE_CURSOR);
+  cursor_color(FL_BLACK);
+  show_cursor();
+}
+
+MemoWidget::~MemoWidget() {
+  buffer(nullptr);
+}
+
+void MemoWidget::Sync(const ClientMapping& mapping) {
+  if (memo_ == nullptr) return;
+  mapping_ = mapping;
+  const std::string wanted = memo_->Text();
+  char* held = text_->text();
+  const bool same = wanted == held;
+  std::free(held);
+  if (!same) text_->text(wanted.c_str());
+  const FltkFont font = MapFont(memo_->GetFont(), mapping.scale);
+  if (textfont() != font.face || textsize() != font.size) {
+    textfont(font.face);
+    textsize(font.size);
+    redraw();
+  }
+  textcolor(ToFl(memo_->GetFont().color));
+  wrap_mode(memo_->WordWrap ? WRAP_AT_BOUNDS : WRAP_NONE, 0);
+  SyncPlacement(*this, *memo_, mapping);
+}
+
+void MemoWidget::resize(int x, int y, int w, int h) {
+  Fl_Text_Editor::resize(x, y, w, h);
+  HideScrollBars();
+}
+
+void MemoWidget::HideScrollBars() {
+  mVScrollBar->clear_visible();
+  mHScrollBar->clear_visible();
+}
+
+void MemoWidget::NotifyMouseDown() {
+  Memo* memo = memo_;
+  const auto button = ButtonOf(Fl::event_button());
+  if (memo == nullptr || !memo->OnMouseDown || !button) return;
+  // Positions are in the client area, inside the sunken border.
+  const int x = mapping_.ToLogicalLength(Fl::event_x() - this->x() - Fl::box_dx(box()));
+  const int y = mapping_.ToLogicalLength(Fl::event_y() - this->y() - Fl::box_dy(box()));
+  const ShiftState shift = CurrentShift();
+  const MouseButton pressed = *button;
+  RunGuarded([=] { memo->OnMouseDown(*memo, pressed, shift, x, y); });
+}
+
+bool MemoWidget::KeyKeepsTextIntact() const {
+  const int key = Fl::event_key();
+  switch (key) {
+    case FL_Left:
+    case FL_Right:
+    case FL_Up:
+    case FL_Down:
+    case FL_Home:
+    case FL_End:
+    case FL_Page_Up:
+    case FL_Page_Down:
+      return true;
+    default:
+      break;
+  }
+  // Copying and selecting everything change nothing either.
+  const bool control = (Fl::event_state() & FL_CTRL) != 0;
+  return control && (key == 'c' || key == 'a' || key == FL_Insert);
+}
+
+int MemoWidget::handle(int event) {
+  switch (event) {
+    case FL_PUSH:
+      NotifyMouseDown();
+      return Fl_Text_Editor::handle(event);
+    case FL_KEYBOARD:
+      // Enter, Tab and Escape then go on to the form: default button, next control, close.
+      if (!KeyKeepsTextIntact()) return 0;
+      return Fl_Text_Editor::handle(event);
+    case FL_PASTE:
+      return 1;
+    case FL_DND_ENTER:
+    case FL_DND_DRAG:
+    case FL_DND_LEAVE:
+    case FL_DND_RELEASE:
+      return 0;
+    default:
+      return Fl_Text_Editor::handle(event);
+  }
+}
+
+}  // namespace forms::fltk

@@ -1,0 +1,41 @@
+#pragma once
+
+// Here as in every file of this folder our own headers come first: FLTK's text and drawing
+// headers bring in Xlib, whose macros (None, Button1 ...) would rewrite our enumerators.
+#include "forms/fltk/control_widget.h"
+#include "forms/memo.h"
+
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Text_Editor.H>
+
+#include <memory>
+
+namespace forms::fltk {
+
+// A read-only, word-wrapping text box without scroll bars. It is an editor that refuses every
+// change, so that the caret shows and moves with a click or the arrow keys.
+class MemoWidget : public Fl_Text_Editor, public ControlWidget {
+ public:
+  explicit MemoWidget(Memo& memo);
+  ~MemoWidget() override;
+
+  Fl_Widget& Widget() override { return *this; }
+  Control* Source() const override { return memo_; }
+  int TabOrder() const override { return memo_ != nullptr ? memo_->TabOrder : 0; }
+  void Sync(const ClientMapping& mapping) override;
+  void Detach() override { memo_ = nullptr; }
+
+  int handle(int event) override;
+  void resize(int x, int y, int w, int h) override;
+
+ private:
+  void NotifyMouseDown();
+  bool KeyKeepsTextIntact() const;
+  void HideScrollBars();
+
+  Memo* memo_;
+  std::unique_ptr<Fl_Text_Buffer> text_;
+  ClientMapping mapping_;
+};
+
+}  // namespace forms::fltk

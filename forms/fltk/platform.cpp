@@ -1,0 +1,63 @@
+#include "forms/fltk/display.h"
+#include "forms/fltk/error_box.h"
+#include "forms/fltk/form_peer.h"
+#include "forms/fltk/form_window.h"
+#include "forms/fltk/options.h"
+#include "forms/fltk/pointer_filter.h"
+#include "forms/fltk/text_measurer.h"
+#include "forms/form.h"
+#include "forms/peer.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+
+#include <memory>
+#include <string>
+
+namespace forms {
+
+namespace {
+
+class FltkPlatform : public Platform {
+ public:
+  FltkPlatform() {
+    fltk::PresetOptions();
+    fltk::OpenDisplay();
+    // The classic dialog grey, so that FLTK's bevels shade from the same face as the forms.
+    Fl::background(colors::ButtonFace.r, colors::ButtonFace.g, colors::ButtonFace.b);
+    fltk::InstallTextMeasurer();
+    fltk::InstallPointerFilter();
+  }
+
+  std::unique_ptr<FormPeer> Realize(Form& form) override {
+    // The application's first form is its main form.
+    const bool mainWindow = mainForm_ == nullptr;
+    if (mainWindow) mainForm_ = &form;
+    return fltk::MakeFormPeer(form, mainWindow);
+  }
+
+  void Run(Form& mainForm) override {
+    mainForm.Show();
+    while (mainForm.Showing() && Fl::wait() != 0) {
+    }
+    // Closing the main window ends the program, whatever else is still open.
+    while (Fl_Window* window = Fl::first_window()) window->hide();
+  }
+
+  void ShowError(const std::string& message) override {
+    const std::string title =
+        mainForm_ != nullptr && !mainForm_->Caption.empty() ? mainForm_->Caption : "Erreur";
+    fltk::ShowErrorBox(message, title);
+  }
+
+ private:
+  Form* mainForm_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> MakeDefaultPlatform() {
+  return std::make_unique<FltkPlatform>();
+}
+
+}  // namespace forms
