@@ -1,0 +1,102 @@
+// The About dialog: opened from the menu bar, closed every way a player can, and gone without
+// a trace on the board.
+#include <gtest/gtest.h>
+
+#include "tests/window/board_picture.h"
+#include "tests/window/expected_layout.h"
+#include "tests/window/game_test.h"
+#include "tests/window/player.h"
+
+namespace wintest {
+namespace {
+
+// There is no window manager on the test display, so its close box is stood in for by the
+// message a window manager sends when the close box is clicked.
+enum class CloseBy { OkButton, EnterKey, EscapeKey, WindowManager };
+
+std::string Name(CloseBy way) {
+  switch (way) {
+    case CloseBy::OkButton:
+      return "OkButton";
+    case CloseBy::EnterKey:
+      return "EnterKey";
+    case CloseBy::EscapeKey:
+      return "EscapeKey";
+    case CloseBy::WindowManager:
+      return "WindowManager";
+  }
+  return "?";
+}
+
+class AboutBox : public GameTest, public ::testing::WithParamInterface<CloseBy> {};
+
+// Where a player looks at the dialog: on its panel, away from the button.
+Point RestingPlace(const Box& dialog) {
+  return dialog.TopLeft() + Point{40, 120};
+}
+
+TEST_P(AboutBox, OpensFromTheMenuAndClosesLeavingTheBoardAsItWas) {
+  Stacks stacks = StartingStacks(expected::StartDiscs);
+  player::MoveTopDisc(Game(), stacks, 1, 3);
+  Apply(stacks, {1, 3});
+  const Frame before = Game().WaitFor([&](const Frame& f) { return ShowsBoard(f, stacks); });
+  ASSERT_EQ(BoardProblems(before, stacks), "");
+
+  const auto item = player::AboutMenuItem(Game());
+  ASSERT_TRUE(item.has_value()) << "no menu item text above the client area";
+  Game().ClickScreen(*item);
+  const auto dialog = Game().WaitForWindow(expected::AboutTitle);
+  ASSERT_TRUE(dialog.has_value()) << "no \"" << expected::AboutTitle << "\" window appeared";
+  const Box& box = dialog->bounds;
+  EXPECT_EQ(box.width, expected::AboutClientWidth);
+  EXPECT_EQ(box.height, expected::AboutClientHeight);
+  const Box screen = Game().Screen().Bounds();
+  EXPECT_NEAR(box.left, (screen.width - box.width) / 2, 1) << "not centred";
+  EXPECT_NEAR(box.top, (screen.height - box.height) / 2, 1) << "not centred";
+  const Box ok = expected::AboutOkButton.Offset(box.TopLeft());
+  const Frame open = Game().WaitFor(
+      box, [&](const Frame& f) { return f.Screen().Count(ok.Inset(4), IsDarkInk) > 10; });
+  EXPECT_GT(open.Screen().Count(ok.Inset(4), IsDarkInk), 10) << "no OK caption on the dialog";
+  Game().SaveScreenshot("open");
+
+  switch (GetParam()) {
+    case CloseBy::OkButton:
+      Game().ClickScreen(ok.Centre());
+      break;
+    case CloseBy::EnterKey:
+      Game().MoveToScreen(RestingPlace(box));
+      Game().TapKey(Key::Return);
+      break;
+    case CloseBy::EscapeKey:
+      Game().MoveToScreen(RestingPlace(box));
+      Game().TapKey(Key::Escape);
+      break;
+    case CloseBy::WindowManager:
+      ASSERT_TRUE(Game().Screen().AcceptsDeleteRequest(dialog->id))
+          << "the dialog does not take WM_DELETE_WINDOW";
+      Game().Screen().RequestClose(dialog->id);
+      break;
+  }
+  EXPECT_FALSE(Game().WaitForWindow(expected::AboutTitle, false).has_value())
+      << "the dialog is still shown";
+  const Image board = before.Crop(expected::Content);
+  const Frame after =
+      Game().WaitFor([&](const Frame& f) { return f.Crop(expected::Content) == board; });
+  EXPECT_EQ(DifferingPixels(after.Crop(expected::Content), board), 0)
+      << "the window's content changed";
+  EXPECT_EQ(BoardProblems(after, stacks), "");
+
+  // The modal loop is over: the main window takes clicks again.
+  player::ClickButton(Game(), expected::HarderButton);
+  const Frame harder =
+      Game().WaitFor([&](const Frame& f) { return ShowsBoard(f, StartingStacks(5)); });
+  EXPECT_EQ(BoardProblems(harder, StartingStacks(5)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayToClose, AboutBox,
+                         ::testing::Values(CloseBy::OkButton, CloseBy::EnterKey, CloseBy::EscapeKey,
+                                           CloseBy::WindowManager),
+                         [](const auto& param) { return Name(param.param); });
+
+}  // namespace
+}  // namespace wintest

@@ -1,0 +1,40 @@
+#include "tests/window/game_test.h"
+
+#include <string>
+
+#include "tests/window/expected_layout.h"
+
+namespace wintest {
+namespace {
+
+std::string CurrentTestName() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  return name;
+}
+
+}  // namespace
+
+void GameTest::SetUp() {
+  session_ = std::make_unique<GameSession>(CurrentTestName());
+  startFrame_ = std::make_unique<Frame>(session_->Capture());
+}
+
+void GameTest::TearDown() {
+  if (!session_) return;
+  session_->SaveScreenshot();
+  if (session_->GameRunning()) {
+    if (const auto main = session_->ViewableWindow(expected::MainTitle)) {
+      session_->Screen().RequestClose(main->id);
+    }
+    const auto status = session_->WaitForExit(ChangeTimeout);
+    ASSERT_TRUE(status.has_value()) << "the game did not end when its window was closed";
+    EXPECT_EQ(Describe(*status), Describe(ExitStatus{true, 0}));
+  }
+  session_.reset();
+}
+
+}  // namespace wintest

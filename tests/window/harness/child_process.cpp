@@ -1,0 +1,119 @@
+#include "tests/window/harness/child_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace wintest {
+
+std::string Describe(const ExitStatus& status) {
+  if (status.exited) return "exit code " + std::to_string(status.code);
+  return "signal " + std::to_string(status.code) + " (" + strsignal(status.code) + ")";
+}
+
+namespace {
+
+ExitStatus FromWaitStatus(int raw) {
+  return WIFEXITED(raw) ? ExitStatus{true, WEXITSTATUS(raw)} : ExitStatus{false, WTERMSIG(raw)};
+}
+
+std::vector<std::string> Environment(const ProcessOptions& options) {
+  std::vector<std::string> entries;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    bool replaced = false;
+    for (const auto& [name, value] : options.environment) {
+      replaced = replaced || entry.rfind(name + "=", 0) == 0;
+    }
+    if (!replaced) entries.push_back(entry);
+  }
+  for (const auto& [name, value] : options.environment) entries.push_back(name + "=" + value);
+  return entries;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (auto& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const ProcessOptions& options) {
+  if (options.command.empty()) throw std::invalid_argument("no command to start");
+  std::vector<std::string> argvStrings = options.command;
+  std::vector<std::string> envStrings = Environment(options);
+  std::vector<char*> argv = Pointers(argvStrings);
+  std::vector<char*> envp = Pointers(envStrings);
+
+  const std::string logName = options.log.empty() ? "/dev/null" : options.log.string();
+  const int logFd = open(logName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (logFd < 0) throw std::runtime_error("cannot open " + logName + ": " + strerror(errno));
+  const int inherited = options.inheritedFd.value_or(-1);
+  const pid_t parent = getpid();
+
+  pid_ = fork();
+  if (pid_ == 0) {
+    // Only async-signal-safe calls from here to exec.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(126);
+    dup2(logFd, STDOUT_FILENO);
+    dup2(logFd, STDERR_FILENO);
+    const int devNull = open("/dev/null", O_RDONLY);
+    if (devNull >= 0) dup2(devNull, STDIN_FILENO);
+    if (inherited >= 0) fcntl(inherited, F_SETFD, 0);
+    execvpe(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  close(logFd);
+  if (pid_ < 0) throw std::runtime_error(std::string("fork failed: ") + strerror(errno));
+}
+
+ChildProcess::~ChildProcess() {
+  if (!status_) Stop();
+}
+
+std::optional<ExitStatus> ChildProcess::Poll() {
+  if (status_) return status_;
+  int raw = 0;
+  const pid_t done = waitpid(pid_, &raw, WNOHANG);
+  if (done == pid_) status_ = FromWaitStatus(raw);
+  return status_;
+}
+
+bool ChildProcess::Running() {
+  return !Poll().has_value();
+}
+
+std::optional<ExitStatus> ChildProcess::WaitForExit(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!Poll() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return Poll();
+}
+
+ExitStatus ChildProcess::Stop(std::chrono::milliseconds grace) {
+  if (!Poll()) {
+    kill(pid_, SIGTERM);
+    if (!WaitForExit(grace)) {
+      kill(pid_, SIGKILL);
+      int raw = 0;
+      waitpid(pid_, &raw, 0);
+      status_ = FromWaitStatus(raw);
+    }
+  }
+  return *status_;
+}
+
+}  // namespace wintest

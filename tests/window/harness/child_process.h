@@ -1,0 +1,54 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wintest {
+
+struct ExitStatus {
+  bool exited = false;  // false: ended by a signal
+  int code = 0;         // the exit code, or the signal number
+  bool operator==(const ExitStatus&) const = default;
+};
+
+std::string Describe(const ExitStatus& status);
+
+struct ProcessOptions {
+  std::vector<std::string> command;
+  // Set on top of this process's environment.
+  std::vector<std::pair<std::string, std::string>> environment;
+  // Stays open in the child under the same number (for Xvfb's -displayfd).
+  std::optional<int> inheritedFd;
+  // Where the child's stdout and stderr go; /dev/null when empty.
+  std::filesystem::path log;
+};
+
+// A program the tests started. It is killed with this process, even if a test crashes or
+// ctest kills it for running too long, so no display server or game is left behind.
+class ChildProcess {
+ public:
+  explicit ChildProcess(const ProcessOptions& options);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  // The exit status, once the program has ended within the timeout.
+  std::optional<ExitStatus> WaitForExit(std::chrono::milliseconds timeout);
+  bool Running();
+  // SIGTERM, then SIGKILL if it does not go within the grace time.
+  ExitStatus Stop(std::chrono::milliseconds grace = std::chrono::milliseconds(2000));
+
+ private:
+  std::optional<ExitStatus> Poll();
+
+  pid_t pid_ = -1;
+  std::optional<ExitStatus> status_;
+};
+
+}  // namespace wintest

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tests/window/harness/child_process.h"
+#include "tests/window/harness/frame.h"
+#include "tests/window/harness/virtual_display.h"
+#include "tests/window/harness/x_screen.h"
+
+namespace wintest {
+
+using std::chrono::milliseconds;
+
+// How long the game may take to show a change; generous so a loaded CI machine does not fail
+// a scenario that is merely slow. Waits end as soon as the change is on the screen.
+inline constexpr milliseconds ChangeTimeout{5000};
+inline constexpr milliseconds StartTimeout{15000};
+
+// One run of the game on its own private display: started, found on the screen, driven with
+// real pointer and keyboard input, looked at, and ended.
+class GameSession {
+ public:
+  // `name` labels the screenshots and logs this session leaves in the output directory.
+  explicit GameSession(const std::string& name);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  Point ClientOrigin() const { return origin_; }
+  const TopLevelWindow& MainWindow() const { return mainWindow_; }
+  XScreen& Screen() { return *screen_; }
+
+  // The main window's content and menu bar: reading the whole screen is many times slower, and
+  // the waits below read it over and over.
+  Box WatchedArea() const;
+  Frame Capture() { return Capture(WatchedArea()); }
+  Frame Capture(const Box& screenArea);
+  // Captures until `done` holds or the timeout passes, and returns the last capture: the
+  // caller checks that one, so a timeout shows up as a readable mismatch.
+  Frame WaitFor(const std::function<bool(const Frame&)>& done,
+                milliseconds timeout = ChangeTimeout) {
+    return WaitFor(WatchedArea(), done, timeout);
+  }
+  Frame WaitFor(const Box& screenArea, const std::function<bool(const Frame&)>& done,
+                milliseconds timeout = ChangeTimeout);
+  // Waits until two captures in a row agree, for when no particular picture is expected.
+  Frame WaitUntilSteady(milliseconds timeout = ChangeTimeout);
+  void SaveScreenshot(const std::string& suffix = "");
+
+  void MoveTo(Point client);
+  void Press(int button = 1);
+  void Release(int button = 1);
+  void Click(Point client, int button = 1);
+  void MoveToScreen(Point screen);
+  void ClickScreen(Point screen, int button = 1);
+  void TapKey(Key key);
+
+  std::optional<TopLevelWindow> ViewableWindow(const std::string& title);
+  // Waits for a window with this title to be mapped, or to be gone (`shown` false).
+  std::optional<TopLevelWindow> WaitForWindow(const std::string& title, bool shown = true,
+                                              milliseconds timeout = ChangeTimeout);
+
+  std::optional<ExitStatus> WaitForExit(milliseconds timeout);
+  bool GameRunning() { return game_->Running(); }
+
+ private:
+  void WaitForMainWindow();
+
+  std::string name_;
+  std::unique_ptr<VirtualDisplay> display_;
+  std::unique_ptr<XScreen> screen_;
+  std::unique_ptr<ChildProcess> game_;
+  TopLevelWindow mainWindow_;
+  Point origin_;
+};
+
+}  // namespace wintest

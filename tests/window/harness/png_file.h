@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+
+#include "tests/window/harness/image.h"
+
+namespace wintest {
+
+// Writes an 8-bit RGB PNG, so that a screenshot opens in any viewer. Throws on I/O errors.
+void WritePng(const Image& image, const std::filesystem::path& file);
+
+}  // namespace wintest

@@ -1,0 +1,204 @@
+#include "tests/window/harness/x_screen.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace wintest {
+namespace {
+
+// Windows come and go while the tests look at them (a dialog closing between listing the
+// windows and reading a title); such a request failing is expected, not fatal.
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+KeySym SymbolOf(Key key) {
+  switch (key) {
+    case Key::Return:
+      return XK_Return;
+    case Key::Escape:
+      return XK_Escape;
+    case Key::Space:
+      return XK_space;
+    case Key::Tab:
+      return XK_Tab;
+  }
+  return NoSymbol;
+}
+
+struct XFreeDeleter {
+  void operator()(void* p) const {
+    if (p != nullptr) XFree(p);
+  }
+};
+
+std::string TitleOf(Display* display, Window window) {
+  const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
+                         &after, &data) == Success &&
+      data != nullptr) {
+    std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
+    if (type == utf8 && format == 8) return {reinterpret_cast<char*>(data), count};
+  }
+  char* name = nullptr;
+  if (XFetchName(display, window, &name) != 0 && name != nullptr) {
+    std::unique_ptr<char, XFreeDeleter> owned(name);
+    return name;
+  }
+  return {};
+}
+
+std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (((mask >> shift) & 1u) == 0) ++shift;
+  const unsigned long value = (pixel & mask) >> shift;
+  const unsigned long max = mask >> shift;
+  return static_cast<std::uint8_t>(value * 255u / max);
+}
+
+}  // namespace
+
+XScreen::XScreen(const std::string& displayName) {
+  XSetErrorHandler(IgnoreXError);
+  display_ = XOpenDisplay(displayName.c_str());
+  if (display_ == nullptr) throw std::runtime_error("cannot open display " + displayName);
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
+    XCloseDisplay(display_);
+    throw std::runtime_error("display " + displayName + " has no XTest extension");
+  }
+}
+
+XScreen::~XScreen() {
+  XCloseDisplay(display_);
+}
+
+Box XScreen::Bounds() const {
+  const int screen = DefaultScreen(display_);
+  return {0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
+}
+
+Image XScreen::Grab() const {
+  return Grab(Bounds());
+}
+
+Image XScreen::Grab(const Box& wanted) const {
+  const Box area = wanted.Intersected(Bounds());
+  XImage* image = XGetImage(display_, DefaultRootWindow(display_), area.left, area.top,
+                            static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
+                            AllPlanes, ZPixmap);
+  if (image == nullptr) throw std::runtime_error("cannot read the screen at " + Describe(area));
+  std::vector<Rgb> pixels;
+  pixels.reserve(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));
+  const bool plain32 = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
+                       image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
+                       image->byte_order == LSBFirst;
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x) {
+      if (plain32) {
+        // The common case, read directly: XGetPixel per pixel would dominate the test time.
+        const auto* p = reinterpret_cast<const unsigned char*>(image->data) +
+                        static_cast<std::ptrdiff_t>(y) * image->bytes_per_line + 4 * x;
+        pixels.push_back({p[2], p[1], p[0]});
+      } else {
+        const unsigned long pixel = XGetPixel(image, x, y);
+        pixels.push_back({Channel(pixel, image->red_mask), Channel(pixel, image->green_mask),
+                          Channel(pixel, image->blue_mask)});
+      }
+    }
+  }
+  XDestroyImage(image);
+  return Image(area, std::move(pixels));
+}
+
+void XScreen::MovePointer(Point screen) {
+  XTestFakeMotionEvent(display_, DefaultScreen(display_), screen.x, screen.y, CurrentTime);
+  Sync();
+}
+
+void XScreen::ButtonDown(int button) {
+  XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
+  Sync();
+}
+
+void XScreen::ButtonUp(int button) {
+  XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
+  Sync();
+}
+
+void XScreen::KeyDown(Key key) {
+  const KeyCode code = XKeysymToKeycode(display_, SymbolOf(key));
+  if (code == 0) throw std::runtime_error("the display has no key for a needed symbol");
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  Sync();
+}
+
+void XScreen::KeyUp(Key key) {
+  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, SymbolOf(key)), False, CurrentTime);
+  Sync();
+}
+
+void XScreen::Sync() {
+  XSync(display_, False);
+}
+
+std::vector<TopLevelWindow> XScreen::TopLevelWindows() const {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  std::vector<TopLevelWindow> windows;
+  if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0) {
+    return windows;
+  }
+  std::unique_ptr<Window, XFreeDeleter> owned(children);
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, children[i], &attributes) == 0) continue;
+    if (attributes.c_class != InputOutput) continue;
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, children[i], root, 0, 0, &x, &y, &child);
+    windows.push_back({children[i], TitleOf(display_, children[i]),
+                       Box{x, y, attributes.width, attributes.height},
+                       attributes.map_state == IsViewable});
+  }
+  return windows;
+}
+
+bool XScreen::AcceptsDeleteRequest(WindowId window) const {
+  const Atom deleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+  Atom* protocols = nullptr;
+  int count = 0;
+  if (XGetWMProtocols(display_, window, &protocols, &count) == 0) return false;
+  std::unique_ptr<Atom, XFreeDeleter> owned(protocols);
+  for (int i = 0; i < count; ++i) {
+    if (protocols[i] == deleteWindow) return true;
+  }
+  return false;
+}
+
+void XScreen::RequestClose(WindowId window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  Sync();
+}
+
+}  // namespace wintest

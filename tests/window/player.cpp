@@ -1,0 +1,88 @@
+#include "tests/window/player.h"
+
+#include "tests/window/board_picture.h"
+
+namespace wintest::player {
+namespace {
+
+constexpr int DragSteps = 4;
+
+Point Scaled(Point p, int numerator, int denominator) {
+  return {p.x * numerator / denominator, p.y * numerator / denominator};
+}
+
+}  // namespace
+
+void ClickButton(GameSession& game, const expected::ButtonPlace& button) {
+  game.Click(button.box.Centre());
+}
+
+void DragDisc(GameSession& game, const Box& disc, Point offset) {
+  const Point grab = disc.Centre();
+  game.MoveTo(grab);
+  game.Press(1);
+  for (int step = 1; step <= DragSteps; ++step) game.MoveTo(grab + Scaled(offset, step, DragSteps));
+  // A player lets go once the disc is seen under the pointer.
+  const Box moved = disc.Offset(offset);
+  game.WaitFor([&](const Frame& f) { return DiscDrawingProblems(f, moved).empty(); });
+  game.Release(1);
+}
+
+void MoveTopDisc(GameSession& game, const Stacks& stacks, int from, int to) {
+  const Box disc = TopDiscBox(stacks, from);
+  // Straight into the free slot above the target's stack, where nothing covers it.
+  const Box target = DiscBox(to, static_cast<int>(stacks.Peg(to).size()), disc.width);
+  DragDisc(game, disc, target.TopLeft() - disc.TopLeft());
+}
+
+void ClickTopDisc(GameSession& game, const Stacks& stacks, int peg) {
+  game.Click(TopDiscBox(stacks, peg).Centre());
+}
+
+Image CounterAfterMoves(GameSession& game, const Image& zeroCounter, int discs, int moves) {
+  const Stacks start = StartingStacks(discs);
+  ClickButton(game, expected::ResetButton);
+  Frame frame = game.WaitFor(
+      [&](const Frame& f) { return CounterPicture(f) == zeroCounter && ShowsBoard(f, start); });
+  for (int move = 1; move <= moves; ++move) {
+    const Image before = CounterPicture(frame);
+    ClickTopDisc(game, start, 1);
+    frame = game.WaitFor([&](const Frame& f) { return CounterPicture(f) != before; });
+  }
+  return CounterPicture(frame);
+}
+
+Point RulesClientOrigin(GameSession& game) {
+  const Frame frame = game.Capture();
+  const Box& memo = expected::RulesMemo;
+  // The spot's corner of the box is blank, so its colour is the box's own; the frame is
+  // whatever lies between that and the box's outer edge.
+  const Point inside{memo.left + expected::HiddenSpot.left, memo.top + expected::HiddenSpot.top};
+  const Rgb paper = frame.At(inside);
+  int left = memo.left;
+  while (left < inside.x && frame.At({left, inside.y}) != paper) ++left;
+  int top = memo.top;
+  while (top < inside.y && frame.At({inside.x, top}) != paper) ++top;
+  return {left, top};
+}
+
+Point HiddenSpotCentre() {
+  const auto& spot = expected::HiddenSpot;
+  return {(spot.left + spot.right) / 2, (spot.top + spot.bottom) / 2};
+}
+
+void PressInRules(GameSession& game, Point rulesClient) {
+  game.Click(RulesClientOrigin(game) + rulesClient);
+}
+
+std::optional<Point> AboutMenuItem(GameSession& game) {
+  const Frame frame = game.Capture();
+  const Box window = game.MainWindow().bounds;
+  const Point origin = game.ClientOrigin();
+  const Box strip{window.left, window.top, std::min(window.width, 300), origin.y - window.top};
+  const Box text = frame.Screen().BoundsOf(strip, IsDarkInk);
+  if (text.width == 0) return std::nullopt;
+  return text.Centre();
+}
+
+}  // namespace wintest::player

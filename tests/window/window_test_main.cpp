@@ -1,0 +1,25 @@
+// Runs the real-window scenarios against the game command given on the command line
+// ("--game PROGRAM [ARGUMENTS...]" after the GoogleTest flags), or against the game this build
+// made when none is given.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <iostream>
+
+#include "tests/window/harness/run_config.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  wintest::RunConfig& config = wintest::CurrentRunConfig();
+  config.outputDirectory = WINDOW_TEST_OUTPUT_DIR;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--game") == 0) {
+      config.gameCommand.assign(argv + i + 1, argv + argc);
+      break;
+    }
+    std::cerr << "unknown argument: " << argv[i] << "\n";
+    return 2;
+  }
+  if (config.gameCommand.empty()) config.gameCommand = {BRISAQUE_GAME};
+  return RUN_ALL_TESTS();
+}
