@@ -13,10 +13,16 @@ forms::Label* MakeLabel(forms::Form& form, forms::Control& parent,
                         const layout::BoxedLabelSpec& spec) {
   auto& label = form.Create<forms::Label>();
   label.SetParent(&parent);
-  label.SetAutoSize(false);
+  // One-line labels size themselves to their text, so a stand-in font a little wider than the
+  // layout's never cuts a caption; the wrapped one keeps the layout's box.
+  label.SetAutoSize(!spec.wordWrap);
   label.SetWordWrap(spec.wordWrap);
   label.SetCaption(spec.caption);
-  label.SetBounds(spec.bounds);
+  if (spec.wordWrap) {
+    label.SetBounds(spec.bounds);
+  } else {
+    label.SetBounds({spec.bounds.left, spec.bounds.top, label.Width(), label.Height()});
+  }
   return &label;
 }
 

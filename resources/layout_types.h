@@ -31,7 +31,7 @@ struct LabelSpec {
   forms::Font font;
 };
 
-// A label of fixed size, wrapped to its width when it is too long for one line.
+// A label with the box the layout gives it; a wrapped one breaks its caption to that width.
 struct BoxedLabelSpec {
   forms::Rect bounds;
   std::string caption;
