@@ -14,16 +14,18 @@ namespace forms::fltk {
 
 ClientArea::ClientArea(Form& form, int x, int y, int w, int h)
     : Fl_Scroll(x, y, w, h), form_(form) {
+  // Children join explicitly, in the order the tab order asks for.
+  end();
   box(FL_FLAT_BOX);
   color(ToFl(form.FormColor));
   scrollbar.clear_visible_focus();
   hscrollbar.clear_visible_focus();
   scrollbar.callback(Scrolled, this);
   hscrollbar.callback(Scrolled, this);
-  begin();
   canvas_ = new CanvasWidget(form);
   canvas_->resize(x, y, w, h);
-  end();
+  // Below everything else, the scroll bars included.
+  insert(*canvas_, 0);
   for (const auto& control : form.Controls()) AddControl(*control);
   Fl::add_check(LayoutCheck, this);
 }
@@ -100,6 +102,7 @@ void ClientArea::SortByTabOrder() {
     return a->TabOrder() < b->TabOrder();
   });
   // FLTK moves the focus in child order; the canvas stays first, below every widget.
+  insert(*canvas_, 0);
   for (std::size_t i = 0; i < widgets_.size(); ++i) {
     insert(widgets_[i]->Widget(), static_cast<int>(i) + 1);
   }
