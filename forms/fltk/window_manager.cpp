@@ -7,6 +7,24 @@
 
 namespace forms::fltk {
 
+namespace {
+
+struct HintNames {
+  Atom state = 0;
+  Atom maximizedVertically = 0;
+  Atom maximizedHorizontally = 0;
+  Atom windowType = 0;
+  Atom dialogType = 0;
+  Atom motifHints = 0;
+};
+
+HintNames& Names() {
+  static HintNames names;
+  return names;
+}
+
+}  // namespace
+
 bool WindowManagerRunning() {
   // A window manager is whoever redirects the root window's substructure; only one client can.
   XWindowAttributes root;
@@ -14,27 +32,57 @@ bool WindowManagerRunning() {
   return (root.all_event_masks & SubstructureRedirectMask) != 0;
 }
 
+void PrepareWindowManagerHints() {
+  HintNames& names = Names();
+  if (names.state != 0) return;
+  names.state = XInternAtom(fl_display, "_NET_WM_STATE", False);
+  names.maximizedVertically = XInternAtom(fl_display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+  names.maximizedHorizontally = XInternAtom(fl_display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+  names.windowType = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE", False);
+  names.dialogType = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  names.motifHints = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
+}
+
 void RequestMaximized(Fl_Window& window) {
-  if (!window.shown()) return;
+  const HintNames& names = Names();
+  if (!window.shown() || names.state == 0) return;
   const Window xid = fl_xid(&window);
-  const Atom state = XInternAtom(fl_display, "_NET_WM_STATE", False);
-  const Atom vertical = XInternAtom(fl_display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
-  const Atom horizontal = XInternAtom(fl_display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
-  const unsigned long both[] = {vertical, horizontal};
-  XChangeProperty(fl_display, xid, state, XA_ATOM, 32, PropModeReplace,
+  const unsigned long both[] = {names.maximizedVertically, names.maximizedHorizontally};
+  // Appended: FLTK may already have put a state there (modal).
+  XChangeProperty(fl_display, xid, names.state, XA_ATOM, 32, PropModeAppend,
                   reinterpret_cast<const unsigned char*>(both), 2);
 
   XEvent request{};
   request.xclient.type = ClientMessage;
   request.xclient.window = xid;
-  request.xclient.message_type = state;
+  request.xclient.message_type = names.state;
   request.xclient.format = 32;
   request.xclient.data.l[0] = 1;  // _NET_WM_STATE_ADD
-  request.xclient.data.l[1] = static_cast<long>(vertical);
-  request.xclient.data.l[2] = static_cast<long>(horizontal);
+  request.xclient.data.l[1] = static_cast<long>(names.maximizedVertically);
+  request.xclient.data.l[2] = static_cast<long>(names.maximizedHorizontally);
   request.xclient.data.l[3] = 1;  // from an ordinary application
   XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
              SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XFlush(fl_display);
+}
+
+void MarkAsDialog(Fl_Window& window) {
+  const HintNames& names = Names();
+  if (!window.shown() || names.windowType == 0) return;
+  const Window xid = fl_xid(&window);
+  const unsigned long dialog[] = {names.dialogType};
+  XChangeProperty(fl_display, xid, names.windowType, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(dialog), 1);
+
+  // Motif hints, which most managers still read, as lists of what the window keeps: moving and
+  // closing, a border, a title and its menu. Some managers ignore the "all but" form.
+  constexpr unsigned long FunctionsAndDecorations = 1 | 2;
+  constexpr unsigned long Move = 4, Close = 32;
+  constexpr unsigned long Border = 2, Title = 8, WindowMenu = 16;
+  const unsigned long hints[] = {FunctionsAndDecorations, Move | Close, Border | Title | WindowMenu,
+                                 0, 0};
+  XChangeProperty(fl_display, xid, names.motifHints, names.motifHints, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(hints), 5);
   XFlush(fl_display);
 }
 

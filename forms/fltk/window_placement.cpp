@@ -34,8 +34,10 @@ void ShowPlaced(FormWindow& window, const Form& form, bool firstTime) {
     }
   }
   window.Client().UpdateLayout();
+  PrepareWindowManagerHints();
   window.show();
   if (askManagerToMaximize) RequestMaximized(window);
+  if (form.Border == BorderStyle::Dialog) MarkAsDialog(window);
 }
 
 }  // namespace forms::fltk
