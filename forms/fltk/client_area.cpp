@@ -162,8 +162,7 @@ void ClientArea::resize(int x, int y, int w, int h) {
 }
 
 void ClientArea::LayoutCheck(void* self) {
-  auto* area = static_cast<ClientArea*>(self);
-  if (area->layoutPending_) area->UpdateLayout();
+  static_cast<ClientArea*>(self)->UpdateLayoutIfPending();
 }
 
 void ClientArea::Scrolled(Fl_Widget*, void* self) {

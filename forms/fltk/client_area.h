@@ -35,6 +35,9 @@ class ClientArea : public Fl_Scroll {
   // Brings the canvas size, the scroll bars and the form's client size up to date with the
   // controls, if they have changed since the last time.
   void UpdateLayout();
+  void UpdateLayoutIfPending() {
+    if (layoutPending_) UpdateLayout();
+  }
 
   void resize(int x, int y, int w, int h) override;
 

@@ -19,12 +19,10 @@ class FltkFormPeer : public FormPeer {
     window_->Client().UpdateLayout();
   }
 
-  FormWindow& Window() { return *window_; }
-
   void Invalidate(const Rect& r) override { window_->Client().Invalidate(r); }
 
   void RepaintNow() override {
-    window_->Client().UpdateLayout();
+    window_->Client().UpdateLayoutIfPending();
     if (!window_->shown()) return;
     // Drawing and waiting for the server, but no event handling: the caller is in the middle
     // of a handler that goes on after this.
@@ -64,11 +62,6 @@ class FltkFormPeer : public FormPeer {
 
 std::unique_ptr<FormPeer> MakeFormPeer(Form& form, bool mainWindow) {
   return std::make_unique<FltkFormPeer>(form, mainWindow);
-}
-
-FormWindow* WindowOf(const Form& form) {
-  auto* peer = dynamic_cast<FltkFormPeer*>(form.Peer());
-  return peer != nullptr ? &peer->Window() : nullptr;
 }
 
 }  // namespace forms::fltk

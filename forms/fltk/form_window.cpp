@@ -15,6 +15,10 @@ namespace forms::fltk {
 
 namespace {
 
+// Small enough for any screen, large enough to keep the menu bar and a bit of the game.
+constexpr int MinimumWidth = 100;
+constexpr int MinimumClientHeight = 50;
+
 Rect InitialBounds(const Form& form, int menuBarHeight) {
   Rect r = form.NormalBounds;
   if (form.Border == BorderStyle::Dialog && form.DesignClientWidth > 0 &&
@@ -32,22 +36,22 @@ FormWindow::FormWindow(Form& form, bool mainWindow)
   copy_label(form.Caption.c_str());
   color(ToFl(form.FormColor));
   callback(CloseRequested, this);
-  if (form.Menu != nullptr) menuBarHeight_ = fltk::MenuBarHeight(form.FormFont);
-  const Rect bounds = InitialBounds(form, menuBarHeight_);
+  const int menuBarHeight = form.Menu != nullptr ? MenuBarHeight(form.FormFont) : 0;
+  const Rect bounds = InitialBounds(form, menuBarHeight);
   resize(bounds.left, bounds.top, bounds.width, bounds.height);
 
   begin();
   if (form.Menu != nullptr) {
-    new MenuBarWidget(0, 0, w(), menuBarHeight_, *form.Menu, form.FormFont, form.FormColor);
+    new MenuBarWidget(0, 0, w(), menuBarHeight, *form.Menu, form.FormFont, form.FormColor);
   }
-  client_ = new ClientArea(form, 0, menuBarHeight_, w(), h() - menuBarHeight_);
+  client_ = new ClientArea(form, 0, menuBarHeight, w(), h() - menuBarHeight);
   end();
   resizable(client_);
 
   if (form.Border == BorderStyle::Dialog) {
     size_range(w(), h(), w(), h());
   } else {
-    size_range(100, menuBarHeight_ + 50);
+    size_range(MinimumWidth, menuBarHeight + MinimumClientHeight);
   }
   icon_ = MakeRgbaImage(form.Icon);
   if (icon_) {

@@ -20,9 +20,6 @@ class FormWindow : public Fl_Double_Window {
   FormWindow(Form& form, bool mainWindow);
 
   ClientArea& Client() { return *client_; }
-  bool IsMainWindow() const { return mainWindow_; }
-  // The height of the menu bar above the client area; 0 without a menu.
-  int MenuBarHeight() const { return menuBarHeight_; }
 
   int handle(int event) override;
   void hide() override;
@@ -33,7 +30,6 @@ class FormWindow : public Fl_Double_Window {
 
   Form& form_;
   bool mainWindow_;
-  int menuBarHeight_ = 0;
   ClientArea* client_ = nullptr;
   std::unique_ptr<Fl_RGB_Image> icon_;
 };

@@ -1,7 +1,6 @@
 #include "forms/fltk/display.h"
 #include "forms/fltk/error_box.h"
 #include "forms/fltk/form_peer.h"
-#include "forms/fltk/form_window.h"
 #include "forms/fltk/options.h"
 #include "forms/fltk/pointer_filter.h"
 #include "forms/fltk/text_measurer.h"

@@ -20,6 +20,12 @@ CanvasWidget* CaptureHolder() {
 
 int FilterEvent(int event, Fl_Window* window) {
   CanvasWidget* holder = CaptureHolder();
+  // A modal window above the canvas (an error box shown from a mouse handler, a dialog) takes
+  // the pointer: the capture must not keep its clicks from it.
+  if (holder != nullptr && Fl::modal() != nullptr && Fl::modal() != holder->window()) {
+    holder->LoseCapture();
+    holder = CaptureHolder();
+  }
   if (holder == nullptr) return Fl::handle_(event, window);
   switch (event) {
     case FL_PUSH:
@@ -41,9 +47,6 @@ int FilterEvent(int event, Fl_Window* window) {
       break;
     case FL_LEAVE:
       if (PointerTakenByGrab()) holder->LoseCapture();
-      break;
-    case FL_HIDE:
-      if (window == holder->window()) holder->LoseCapture();
       break;
     default:
       break;
