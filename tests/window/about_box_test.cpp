@@ -28,6 +28,11 @@ std::string Name(CloseBy way) {
   return "?";
 }
 
+// Names the case in test listings instead of showing its bytes.
+void PrintTo(CloseBy way, std::ostream* out) {
+  *out << Name(way);
+}
+
 class AboutBox : public GameTest, public ::testing::WithParamInterface<CloseBy> {};
 
 // Where a player looks at the dialog: on its panel, away from the button.
@@ -82,8 +87,11 @@ TEST_P(AboutBox, OpensFromTheMenuAndClosesLeavingTheBoardAsItWas) {
   const Image board = before.Crop(expected::Content);
   const Frame after =
       Game().WaitFor([&](const Frame& f) { return f.Crop(expected::Content) == board; });
-  EXPECT_EQ(DifferingPixels(after.Crop(expected::Content), board), 0)
-      << "the window's content changed";
+  const Image content = after.Crop(expected::Content);
+  if (content != board) Game().SaveScreenshot("closed");
+  EXPECT_EQ(DifferingPixels(content, board), 0)
+      << "the window's content changed within " << Describe(DifferenceBounds(content, board))
+      << " (screen pixels)";
   EXPECT_EQ(BoardProblems(after, stacks), "");
 
   // The modal loop is over: the main window takes clicks again.

@@ -40,46 +40,60 @@ class Problems {
   int count_ = 0;
 };
 
-bool IsDiscColour(Rgb c) {
-  return IsYellow(c) || IsBlack(c);
-}
-
 void CheckPixel(const Frame& frame, Point p, bool (*wanted)(Rgb), const char* what,
                 Problems& problems) {
   const Rgb c = frame.At(p);
   if (!wanted(c)) problems.Add(Describe(p) + " should be " + what + ", is " + Describe(c));
 }
 
-void CheckDisc(const Frame& frame, const Box& disc, Problems& problems) {
-  const auto notDisc = +[](Rgb c) { return !IsDiscColour(c); };
-  for (int y = disc.top; y < disc.Bottom(); ++y) {
-    for (int x = disc.left; x < disc.Right(); ++x) {
-      const bool edge =
-          x == disc.left || x == disc.Right() - 1 || y == disc.top || y == disc.Bottom() - 1;
-      CheckPixel(frame, {x, y}, edge ? IsBlack : IsYellow,
-                 edge ? "the disc's black outline" : "the disc's yellow", problems);
+// Pegs and discs are shapes: a one-pixel black outline on the bounds' edge around the fill.
+// Checks the rows [from, to) of one, and that just left and right of it is neither black nor
+// the fill, so every edge is where it should be to the pixel.
+void CheckOutlinedRows(const Frame& frame, const Box& bounds, bool (*fill)(Rgb),
+                       const char* fillName, int from, int to, Problems& problems) {
+  for (int y = from; y < to; ++y) {
+    for (int x = bounds.left; x < bounds.Right(); ++x) {
+      const bool edge = x == bounds.left || x == bounds.Right() - 1 || y == bounds.top ||
+                        y == bounds.Bottom() - 1;
+      CheckPixel(frame, {x, y}, edge ? IsBlack : fill, edge ? "the black outline" : fillName,
+                 problems);
     }
-    CheckPixel(frame, {disc.left - 1, y}, notDisc, "outside the disc (left)", problems);
-    CheckPixel(frame, {disc.Right(), y}, notDisc, "outside the disc (right)", problems);
+    const Point outside[] = {{bounds.left - 1, y}, {bounds.Right(), y}};
+    for (const Point p : outside) {
+      const Rgb c = frame.At(p);
+      if (IsBlack(c) || fill(c)) {
+        problems.Add(Describe(p) + " just outside the shape is " + Describe(c));
+      }
+    }
   }
 }
 
+// Neither black nor the fill anywhere along a row: the shape ends before it.
+void CheckClearRow(const Frame& frame, const Box& bounds, int y, bool (*fill)(Rgb),
+                   const char* where, Problems& problems) {
+  for (int x = bounds.left; x < bounds.Right(); ++x) {
+    const Rgb c = frame.At({x, y});
+    if (IsBlack(c) || fill(c)) {
+      problems.Add(Describe(Point{x, y}) + " " + where + " is " + Describe(c));
+      return;
+    }
+  }
+}
+
+void CheckDisc(const Frame& frame, const Box& disc, Problems& problems) {
+  CheckOutlinedRows(frame, disc, IsYellow, "the disc's yellow", disc.top, disc.Bottom(), problems);
+}
+
+// Discs hide the peg's lower part; above the stack the whole peg shows.
 void CheckPeg(const Frame& frame, int peg, int stackTop, const Box& hidden, Problems& problems) {
   const Box box = expected::PegBox(peg - 1);
-  const auto notLime = +[](Rgb c) { return !IsLime(c); };
   for (int y = box.top; y < stackTop; ++y) {
-    if (hidden.Contains({box.left, y})) continue;
-    for (int x = box.left; x < box.Right(); ++x) {
-      CheckPixel(frame, {x, y}, IsLime, "the peg's lime", problems);
-    }
-    CheckPixel(frame, {box.left - 1, y}, notLime, "left of the peg", problems);
-    CheckPixel(frame, {box.Right(), y}, notLime, "right of the peg", problems);
+    if (hidden.Contains({box.left, y}) || hidden.Contains({box.Right() - 1, y})) continue;
+    CheckOutlinedRows(frame, box, IsLime, "the peg's lime", y, y + 1, problems);
   }
-  for (int x = box.left; x < box.Right(); ++x) {
-    CheckPixel(frame, {x, box.top - 1}, notLime, "above the peg", problems);
-    if (stackTop == expected::PegBottom) {
-      CheckPixel(frame, {x, box.Bottom()}, notLime, "below the peg", problems);
-    }
+  CheckClearRow(frame, box, box.top - 1, IsLime, "above the peg", problems);
+  if (stackTop == expected::PegBottom) {
+    CheckClearRow(frame, box, box.Bottom(), IsLime, "below the empty peg", problems);
   }
 }
 
@@ -107,14 +121,13 @@ std::string BoardProblems(const Frame& frame, const Stacks& stacks, const Box& h
       yellowArea += (box.width - 2) * (box.height - 2);
     }
     if (!discs.empty()) {
-      // Above the top disc there is only its peg, never the colour of another disc.
+      // Above the top disc there is only its peg, which the peg check reads.
       const Box top = TopDiscBox(stacks, peg);
-      for (int x = top.left; x < top.Right(); ++x) {
-        if (IsDiscColour(frame.At({x, top.top - 1}))) {
-          problems.Add("above the top disc of peg " + std::to_string(peg) + " at " +
-                       Describe(Point{x, top.top - 1}) + " is a disc's colour");
-          break;
-        }
+      const Box beside[] = {{top.left, 0, expected::PegLefts[peg - 1] - top.left, 0},
+                            {expected::PegBox(peg - 1).Right(), 0,
+                             top.Right() - expected::PegBox(peg - 1).Right(), 0}};
+      for (const Box& part : beside) {
+        CheckClearRow(frame, part, top.top - 1, IsYellow, "above the top disc", problems);
       }
     }
     const int stackTop =

@@ -12,17 +12,21 @@ namespace {
 
 using HandMoves = GameTest;
 
-Frame WaitForBoard(GameSession& game, const Stacks& stacks) {
-  return game.WaitFor([&](const Frame& f) { return ShowsBoard(f, stacks); });
+// After a move, the board at rest and the counter changed from what it showed before.
+Frame WaitForMove(GameSession& game, const Stacks& stacks, const Image& counterBefore,
+                  const Box& hidden = {}) {
+  return game.WaitFor([&](const Frame& f) {
+    return BoardProblems(f, stacks, hidden).empty() && CounterPicture(f) != counterBefore;
+  });
 }
 
 TEST_F(HandMoves, TopDiscDraggedToTheRightPegLandsThereAndCounts) {
   Stacks stacks = StartingStacks(expected::StartDiscs);
   player::MoveTopDisc(Game(), stacks, 1, 3);
   Apply(stacks, {1, 3});
-  const Frame frame = WaitForBoard(Game(), stacks);
-  EXPECT_EQ(BoardProblems(frame, stacks), "");
   const Image zero = CounterPicture(StartFrame());
+  const Frame frame = WaitForMove(Game(), stacks, zero);
+  EXPECT_EQ(BoardProblems(frame, stacks), "");
   const Image one = CounterPicture(frame);
   EXPECT_NE(one, zero) << "the move was not counted";
   EXPECT_GT(RedInkIn(frame, expected::CounterArea), 20);
@@ -34,16 +38,14 @@ TEST_F(HandMoves, DiscDroppedOnANarrowerOneGoesHomeAndStillCounts) {
   Stacks stacks = StartingStacks(expected::StartDiscs);
   player::MoveTopDisc(Game(), stacks, 1, 3);
   Apply(stacks, {1, 3});
-  const Frame first = WaitForBoard(Game(), stacks);
+  const Image zero = CounterPicture(StartFrame());
+  const Frame first = WaitForMove(Game(), stacks, zero);
   ASSERT_EQ(BoardProblems(first, stacks), "");
 
   // The 80 disc onto the 70 one: refused.
   player::MoveTopDisc(Game(), stacks, 1, 3);
-  const Frame second = Game().WaitFor([&](const Frame& f) {
-    return ShowsBoard(f, stacks) && CounterPicture(f) != CounterPicture(first);
-  });
+  const Frame second = WaitForMove(Game(), stacks, CounterPicture(first));
   EXPECT_EQ(BoardProblems(second, stacks), "");
-  const Image zero = CounterPicture(StartFrame());
   EXPECT_NE(CounterPicture(second), CounterPicture(first)) << "the refused move was not counted";
   EXPECT_EQ(CounterPicture(second),
             player::CounterAfterMoves(Game(), zero, expected::StartDiscs, 2));

@@ -5,7 +5,10 @@
 namespace wintest::player {
 namespace {
 
-constexpr int DragSteps = 4;
+constexpr int DragSteps = 3;
+// Above the tallest stack the game can show (eight discs).
+constexpr int CarryTop = 40;
+constexpr Point DropSlack{5, -7};
 
 Point Scaled(Point p, int numerator, int denominator) {
   return {p.x * numerator / denominator, p.y * numerator / denominator};
@@ -19,9 +22,20 @@ void ClickButton(GameSession& game, const expected::ButtonPlace& button) {
 
 void DragDisc(GameSession& game, const Box& disc, Point offset) {
   const Point grab = disc.Centre();
+  // Up above every stack, across, and down: the way a hand carries a disc, and the way that
+  // never passes a peg at its exact centre below the top of its stack, where the game takes
+  // the disc for a buried one and stops moving it.
+  const Point lifted = grab + Point{0, CarryTop - disc.top};
+  const Point carried = lifted + Point{offset.x, 0};
+  const Point dropped = grab + offset;
   game.MoveTo(grab);
   game.Press(1);
-  for (int step = 1; step <= DragSteps; ++step) game.MoveTo(grab + Scaled(offset, step, DragSteps));
+  Point at = grab;
+  for (const Point next : {lifted, carried, dropped}) {
+    for (int step = 1; step <= DragSteps; ++step)
+      game.MoveTo(at + Scaled(next - at, step, DragSteps));
+    at = next;
+  }
   // A player lets go once the disc is seen under the pointer.
   const Box moved = disc.Offset(offset);
   game.WaitFor([&](const Frame& f) { return DiscDrawingProblems(f, moved).empty(); });
@@ -32,7 +46,8 @@ void MoveTopDisc(GameSession& game, const Stacks& stacks, int from, int to) {
   const Box disc = TopDiscBox(stacks, from);
   // Straight into the free slot above the target's stack, where nothing covers it.
   const Box target = DiscBox(to, static_cast<int>(stacks.Peg(to).size()), disc.width);
-  DragDisc(game, disc, target.TopLeft() - disc.TopLeft());
+  // Let go a little off the stack's line, as a hand does: the game centres and settles it.
+  DragDisc(game, disc, target.TopLeft() + DropSlack - disc.TopLeft());
 }
 
 void ClickTopDisc(GameSession& game, const Stacks& stacks, int peg) {

@@ -13,8 +13,8 @@ namespace wintest::player {
 
 void ClickButton(GameSession& game, const expected::ButtonPlace& button);
 
-// Presses the disc in `disc` at its centre, drags it by `offset` in a few steps, waits until
-// it is drawn there, and releases it.
+// Presses the disc in `disc` at its centre, carries it by `offset` over the stacks, waits
+// until it is drawn there, and releases it.
 void DragDisc(GameSession& game, const Box& disc, Point offset);
 // Drags the top disc of peg `from` so that its centre ends over peg `to`'s centre.
 void MoveTopDisc(GameSession& game, const Stacks& stacks, int from, int to);

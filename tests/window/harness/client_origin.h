@@ -8,8 +8,8 @@
 namespace wintest {
 
 // Finds the game's client origin on the screen from what is drawn there: the top-left corner of
-// the left peg, which sits at a known client position. No test then needs to know how tall the
-// menu bar is or whether a frame surrounds the window.
+// the left peg's outline, which sits at a known client position. No test then needs to know how
+// tall the menu bar is or whether a frame surrounds the window.
 std::optional<Point> FindClientOrigin(const Image& screen, const Box& window,
                                       std::string* whyNot = nullptr);
 

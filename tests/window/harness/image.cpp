@@ -99,3 +99,24 @@ int DifferingPixels(const Image& a, const Image& b) {
 }
 
 }  // namespace wintest
+
+namespace wintest {
+
+Box DifferenceBounds(const Image& a, const Image& b) {
+  if (a.Area() != b.Area()) return a.Area();
+  int left = a.Area().Right(), top = a.Area().Bottom(), right = a.Area().left,
+      bottom = a.Area().top;
+  for (int y = a.Area().top; y < a.Area().Bottom(); ++y) {
+    for (int x = a.Area().left; x < a.Area().Right(); ++x) {
+      if (a.At({x, y}) == b.At({x, y})) continue;
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x + 1);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  if (right <= left) return {a.Area().left, a.Area().top, 0, 0};
+  return {left, top, right - left, bottom - top};
+}
+
+}  // namespace wintest

@@ -80,5 +80,7 @@ void PrintTo(const Image& image, std::ostream* out);
 
 // How many pixels of two crops of the same area differ (all of them if the areas differ).
 int DifferingPixels(const Image& a, const Image& b);
+// The smallest box holding every pixel where two crops of the same area differ.
+Box DifferenceBounds(const Image& a, const Image& b);
 
 }  // namespace wintest
