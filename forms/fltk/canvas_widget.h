@@ -43,6 +43,7 @@ class CanvasWidget : public Fl_Widget {
   int WindowYOf(int rootY) const;
 
   Form& form_;
+  // Display pixels per logical pixel; 1 until the back end learns the screen's density.
   double scale_ = 1.0;
   MouseButton capturedButton_ = MouseButton::Left;
 };

@@ -5,8 +5,6 @@
 
 #include <FL/Fl_Widget.H>
 
-#include <memory>
-
 namespace forms::fltk {
 
 // The FLTK widget that realises a windowed control. The widget is owned by its FLTK group; it

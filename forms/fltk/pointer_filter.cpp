@@ -20,9 +20,11 @@ CanvasWidget* CaptureHolder() {
 
 int FilterEvent(int event, Fl_Window* window) {
   CanvasWidget* holder = CaptureHolder();
-  // A modal window above the canvas (an error box shown from a mouse handler, a dialog) takes
-  // the pointer: the capture must not keep its clicks from it.
-  if (holder != nullptr && Fl::modal() != nullptr && Fl::modal() != holder->window()) {
+  // A modal window above the canvas (an error box shown from a mouse handler, a dialog) or an
+  // FLTK grab (a menu opened from the keyboard) takes the pointer: the capture must not keep
+  // its clicks from them.
+  if (holder != nullptr &&
+      ((Fl::modal() != nullptr && Fl::modal() != holder->window()) || Fl::grab() != nullptr)) {
     holder->LoseCapture();
     holder = CaptureHolder();
   }
@@ -51,8 +53,6 @@ int FilterEvent(int event, Fl_Window* window) {
     default:
       break;
   }
-  // A menu or another FLTK grab has taken the pointer from the canvas.
-  if (Fl::grab() != nullptr && CaptureHolder() != nullptr) holder->LoseCapture();
   return Fl::handle_(event, window);
 }
 
