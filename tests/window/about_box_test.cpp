@@ -35,11 +35,6 @@ void PrintTo(CloseBy way, std::ostream* out) {
 
 class AboutBox : public GameTest, public ::testing::WithParamInterface<CloseBy> {};
 
-// Where a player looks at the dialog: on its panel, away from the button.
-Point RestingPlace(const Box& dialog) {
-  return dialog.TopLeft() + Point{40, 120};
-}
-
 TEST_P(AboutBox, OpensFromTheMenuAndClosesLeavingTheBoardAsItWas) {
   Stacks stacks = StartingStacks(expected::StartDiscs);
   player::MoveTopDisc(Game(), stacks, 1, 3);
@@ -68,12 +63,12 @@ TEST_P(AboutBox, OpensFromTheMenuAndClosesLeavingTheBoardAsItWas) {
     case CloseBy::OkButton:
       Game().ClickScreen(ok.Centre());
       break;
+    // The pointer stays on the main window's menu bar: the dialog must have the keyboard
+    // without a window manager handing it over.
     case CloseBy::EnterKey:
-      Game().MoveToScreen(RestingPlace(box));
       Game().TapKey(Key::Return);
       break;
     case CloseBy::EscapeKey:
-      Game().MoveToScreen(RestingPlace(box));
       Game().TapKey(Key::Escape);
       break;
     case CloseBy::WindowManager:
@@ -84,14 +79,19 @@ TEST_P(AboutBox, OpensFromTheMenuAndClosesLeavingTheBoardAsItWas) {
   }
   EXPECT_FALSE(Game().WaitForWindow(expected::AboutTitle, false).has_value())
       << "the dialog is still shown";
-  const Image board = before.Crop(expected::Content);
-  const Frame after =
-      Game().WaitFor([&](const Frame& f) { return f.Crop(expected::Content) == board; });
-  const Image content = after.Crop(expected::Content);
-  if (content != board) Game().SaveScreenshot("closed");
-  EXPECT_EQ(DifferingPixels(content, board), 0)
-      << "the window's content changed within " << Describe(DifferenceBounds(content, board))
-      << " (screen pixels)";
+  // The board and the counter as they were; the commands may now show which has the focus,
+  // as they do once the keyboard has been used.
+  const auto unchanged = [&](const Frame& f) {
+    return f.Crop(expected::BoardArea) == before.Crop(expected::BoardArea) &&
+           CounterPicture(f) == CounterPicture(before);
+  };
+  const Frame after = Game().WaitFor(unchanged);
+  if (!unchanged(after)) Game().SaveScreenshot("closed");
+  for (const Box& area : {expected::BoardArea, expected::CounterArea}) {
+    const Image was = before.Crop(area), is = after.Crop(area);
+    EXPECT_EQ(DifferingPixels(is, was), 0)
+        << "the picture changed within " << Describe(DifferenceBounds(is, was)) << " (screen)";
+  }
   EXPECT_EQ(BoardProblems(after, stacks), "");
 
   // The modal loop is over: the main window takes clicks again.

@@ -32,6 +32,8 @@ inline constexpr Box CounterArea{256, 224, 56, 31};
 // Room for the win message in its 19-pixel bold font, wherever its caption ends.
 inline constexpr Box WinMessageArea{136, 80, 220, 30};
 inline constexpr Box RulesMemo{32, 256, 465, 153};
+// The pegs and discs, above the row of counter and commands.
+inline constexpr Box BoardArea{0, 0, 440, 222};
 // The window's own content: everything the game draws lies in here.
 inline constexpr Box Content{0, 0, 600, 412};
 

@@ -37,7 +37,6 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  pid_t Pid() const { return pid_; }
   // The exit status, once the program has ended within the timeout.
   std::optional<ExitStatus> WaitForExit(std::chrono::milliseconds timeout);
   bool Running();

@@ -97,17 +97,6 @@ Frame GameSession::WaitFor(const Box& screenArea, const std::function<bool(const
   return frame;
 }
 
-Frame GameSession::WaitUntilSteady(milliseconds timeout) {
-  Frame previous = Capture();
-  return WaitFor(
-      [&previous](const Frame& now) {
-        const bool steady = now.Screen() == previous.Screen();
-        previous = now;
-        return steady;
-      },
-      timeout);
-}
-
 void GameSession::SaveScreenshot(const std::string& suffix) {
   const std::string file = name_ + (suffix.empty() ? "" : "." + suffix) + ".png";
   WritePng(screen_->Grab(), OutputFile(file));
@@ -127,10 +116,6 @@ void GameSession::Release(int button) {
 
 void GameSession::Click(Point client, int button) {
   ClickScreen(client + origin_, button);
-}
-
-void GameSession::MoveToScreen(Point screen) {
-  screen_->MovePointer(screen);
 }
 
 void GameSession::ClickScreen(Point screen, int button) {

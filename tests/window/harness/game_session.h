@@ -47,15 +47,12 @@ class GameSession {
   }
   Frame WaitFor(const Box& screenArea, const std::function<bool(const Frame&)>& done,
                 milliseconds timeout = ChangeTimeout);
-  // Waits until two captures in a row agree, for when no particular picture is expected.
-  Frame WaitUntilSteady(milliseconds timeout = ChangeTimeout);
   void SaveScreenshot(const std::string& suffix = "");
 
   void MoveTo(Point client);
   void Press(int button = 1);
   void Release(int button = 1);
   void Click(Point client, int button = 1);
-  void MoveToScreen(Point screen);
   void ClickScreen(Point screen, int button = 1);
   void TapKey(Key key);
 
