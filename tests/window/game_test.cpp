@@ -30,8 +30,12 @@ void GameTest::TearDown() {
     if (const auto main = session_->ViewableWindow(expected::MainTitle)) {
       session_->Screen().RequestClose(main->id);
     }
-    const auto status = session_->WaitForExit(ChangeTimeout);
-    ASSERT_TRUE(status.has_value()) << "the game did not end when its window was closed";
+  }
+  // Also catches a game that died on its own during the scenario.
+  const auto status = session_->WaitForExit(ChangeTimeout);
+  if (!status.has_value()) {
+    ADD_FAILURE() << "the game did not end when its window was closed";
+  } else {
     EXPECT_EQ(Describe(*status), Describe(ExitStatus{true, 0}));
   }
   session_.reset();

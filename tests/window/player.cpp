@@ -32,8 +32,9 @@ void DragDisc(GameSession& game, const Box& disc, Point offset) {
   game.Press(1);
   Point at = grab;
   for (const Point next : {lifted, carried, dropped}) {
-    for (int step = 1; step <= DragSteps; ++step)
+    for (int step = 1; step <= DragSteps; ++step) {
       game.MoveTo(at + Scaled(next - at, step, DragSteps));
+    }
     at = next;
   }
   // A player lets go once the disc is seen under the pointer.

@@ -15,6 +15,11 @@ TEST_F(StartScreen, ShowsThreeLimePegsAndFourOutlinedDiscsWidestFirstOnTheLeftPe
   EXPECT_EQ(BoardProblems(StartFrame(), StartingStacks(expected::StartDiscs)), "");
 }
 
+// Started maximized; with no window manager reserving any of it, the work area is the screen.
+TEST_F(StartScreen, OpensMaximizedOverTheWholeScreen) {
+  EXPECT_EQ(Describe(Game().MainWindow().bounds), Describe(Game().Screen().Bounds()));
+}
+
 TEST_F(StartScreen, ShowsTheRedMoveCounterAtItsPlace) {
   const Box ink = StartFrame().BoundsOf(expected::CounterArea, IsRedInk);
   ASSERT_GT(RedInkIn(StartFrame(), expected::CounterArea), 20) << "no red text at the counter";
