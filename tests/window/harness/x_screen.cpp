@@ -138,6 +138,13 @@ void XScreen::ButtonUp(int button) {
   Sync();
 }
 
+void XScreen::QuickClick(Point screen, int button) {
+  XTestFakeMotionEvent(display_, DefaultScreen(display_), screen.x, screen.y, CurrentTime);
+  XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
+  XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
+  Sync();
+}
+
 void XScreen::KeyDown(Key key) {
   const KeyCode code = XKeysymToKeycode(display_, SymbolOf(key));
   if (code == 0) throw std::runtime_error("the display has no key for a needed symbol");

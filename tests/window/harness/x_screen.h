@@ -36,6 +36,9 @@ class XScreen {
   void MovePointer(Point screen);
   void ButtonDown(int button);
   void ButtonUp(int button);
+  // Moves, presses and releases in one go, as a quick hand does: the program gets all three
+  // events at once rather than one at a time.
+  void QuickClick(Point screen, int button);
   void KeyDown(Key key);
   void KeyUp(Key key);
   // Waits until the server has handled everything sent so far (not until the program under
