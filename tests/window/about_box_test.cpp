@@ -58,6 +58,9 @@ TEST_P(AboutBox, OpensFromTheMenuAndClosesLeavingTheBoardAsItWas) {
       box, [&](const Frame& f) { return f.Screen().Count(ok.Inset(4), IsDarkInk) > 10; });
   EXPECT_GT(open.Screen().Count(ok.Inset(4), IsDarkInk), 10) << "no OK caption on the dialog";
   Game().SaveScreenshot("open");
+  // The dialog is modal: a click on the board's commands meanwhile must come to nothing, now
+  // or once the dialog is gone (checked with the board below).
+  player::ClickButton(Game(), expected::HarderButton);
 
   switch (GetParam()) {
     case CloseBy::OkButton:
