@@ -104,6 +104,8 @@ std::optional<ExitStatus> ChildProcess::WaitForExit(std::chrono::milliseconds ti
 }
 
 ExitStatus ChildProcess::Stop(std::chrono::milliseconds grace) {
+  // Never a signal to pid -1 or 0 (every process, or our own group).
+  if (pid_ <= 0) return ExitStatus{false, 0};
   if (!Poll()) {
     kill(pid_, SIGTERM);
     if (!WaitForExit(grace)) {
