@@ -1,0 +1,73 @@
+#include "bench/probe/child_process.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace probe {
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  started_ = Clock::now();
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    execvp(args[0], args.data());
+    std::perror(args[0]);
+    _exit(127);
+  }
+}
+
+ChildProcess::~ChildProcess() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+double ChildProcess::CpuNs() const {
+  return ProcessCpuNs(pid_);
+}
+
+std::optional<ExitReport> ChildProcess::WaitForExit(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  ExitReport report;
+  for (;;) {
+    const pid_t done = wait4(pid_, &report.status, WNOHANG, &report.usage);
+    if (done == pid_) {
+      pid_ = -1;
+      return report;
+    }
+    if (Clock::now() > deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+  return std::nullopt;
+}
+
+double ProcessCpuNs(pid_t pid) {
+  // The scheduler's own nanosecond count: the tick-based utime of /proc/PID/stat is too coarse
+  // for a start-up of a few tens of milliseconds.
+  namespace fs = std::filesystem;
+  double total = 0;
+  std::error_code error;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream in(task.path() / "schedstat");
+    double ns = 0;
+    if (in >> ns) total += ns;
+  }
+  return total;
+}
+
+}  // namespace probe

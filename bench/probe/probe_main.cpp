@@ -1,0 +1,124 @@
+// Starts, watches and drives the game and the Xlib + Xft reference on the X server named by
+// DISPLAY, prints the figures as a table and writes them as JSON. scripts/bench gives it a
+// private Xvfb and says which X server process to charge the server's CPU time to.
+#include "bench/probe/callgrind_bench.h"
+#include "bench/probe/drag_bench.h"
+#include "bench/probe/replay_bench.h"
+#include "bench/probe/report.h"
+#include "bench/probe/startup_bench.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <map>
+#include <string>
+
+namespace {
+
+struct Options {
+  std::string game, reference, json;
+  int startupPairs = 40;
+  int dragPairs = 5;
+  int motions = 3000;
+  int replayRuns = 9;
+  pid_t server = 0;
+  std::string valgrind;  // empty: no callgrind counts
+  std::string callgrindDirectory;
+  int shortDrag = 200, longDrag = 1200;
+};
+
+[[noreturn]] void Usage() {
+  std::cerr << "usage: bench_probe --game PATH --reference PATH --json FILE [--startup-pairs N]\n"
+               "  [--drag-pairs N] [--motions N] [--replay-runs N] [--server-pid PID]\n"
+               "  [--valgrind PATH --callgrind-dir DIR [--short-drag N] [--long-drag N]]\n";
+  std::exit(2);
+}
+
+Options Parse(int argc, char** argv) {
+  std::map<std::string, std::string> given;
+  for (int i = 1; i < argc; ++i) {
+    const std::string key = argv[i];
+    if (key.rfind("--", 0) != 0 || i + 1 >= argc) Usage();
+    given[key.substr(2)] = argv[++i];
+  }
+  Options o;
+  const auto text = [&](const char* key, std::string& into) {
+    if (auto it = given.find(key); it != given.end()) into = it->second;
+  };
+  const auto number = [&](const char* key, int& into) {
+    if (auto it = given.find(key); it != given.end()) into = std::stoi(it->second);
+  };
+  text("game", o.game);
+  text("reference", o.reference);
+  text("json", o.json);
+  text("valgrind", o.valgrind);
+  text("callgrind-dir", o.callgrindDirectory);
+  number("startup-pairs", o.startupPairs);
+  number("drag-pairs", o.dragPairs);
+  number("motions", o.motions);
+  number("replay-runs", o.replayRuns);
+  number("short-drag", o.shortDrag);
+  number("long-drag", o.longDrag);
+  int server = 0;
+  number("server-pid", server);
+  o.server = server;
+  if (o.game.empty() || o.reference.empty() || o.json.empty()) Usage();
+  if (!o.valgrind.empty() && o.callgrindDirectory.empty()) Usage();
+  return o;
+}
+
+void Say(const std::string& what) {
+  std::cerr << "bench: " << what << std::endl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options o = Parse(argc, argv);
+  const probe::Program game{"game", {o.game}, true};
+  const probe::Program reference{"reference", {o.reference}, false};
+  try {
+    probe::XScreen screen;
+    probe::Results results;
+    results.screenWidth = screen.Width();
+    results.screenHeight = screen.Height();
+
+    Say("start-up, " + std::to_string(o.startupPairs) + " alternating pairs");
+    results.startup = probe::MeasureStartups(screen, game, reference, o.startupPairs, o.server);
+
+    Say("drag, " + std::to_string(o.dragPairs) + " alternating pairs of " +
+        std::to_string(o.motions) + " motions");
+    for (int i = 0; i < o.dragPairs; ++i) {
+      const auto timeout = std::chrono::seconds(20);
+      if (i % 2 == 0) {
+        results.gameDrag.push_back(probe::MeasureDrag(screen, game, o.motions, o.server, timeout));
+        results.referenceDrag.push_back(
+            probe::MeasureDrag(screen, reference, o.motions, o.server, timeout));
+      } else {
+        results.referenceDrag.push_back(
+            probe::MeasureDrag(screen, reference, o.motions, o.server, timeout));
+        results.gameDrag.push_back(probe::MeasureDrag(screen, game, o.motions, o.server, timeout));
+      }
+    }
+
+    Say("replay, " + std::to_string(o.replayRuns) + " runs");
+    for (int i = 0; i < o.replayRuns; ++i) {
+      results.replay.push_back(probe::MeasureReplay(screen, game, i % 2 == 0));
+    }
+
+    if (!o.valgrind.empty()) {
+      Say("instruction counts under callgrind");
+      results.instructions = probe::CountInstructions(
+          screen, game, reference, o.valgrind, o.callgrindDirectory, o.shortDrag, o.longDrag);
+    }
+
+    probe::PrintTable(results, std::cout);
+    probe::WriteJson(results, o.json);
+    std::cout << "\nJSON: " << o.json << "\n";
+  } catch (const std::exception& e) {
+    std::cerr << "bench: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

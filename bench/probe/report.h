@@ -1,0 +1,28 @@
+#pragma once
+
+#include "bench/probe/callgrind_bench.h"
+#include "bench/probe/drag_bench.h"
+#include "bench/probe/replay_bench.h"
+#include "bench/probe/startup_bench.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace probe {
+
+struct Results {
+  int screenWidth = 0, screenHeight = 0;
+  std::vector<StartupPair> startup;
+  // Drag runs of the game and the reference, in alternating pairs.
+  std::vector<DragSample> gameDrag, referenceDrag;
+  std::vector<ReplaySample> replay;
+  std::optional<InstructionCounts> instructions;
+};
+
+// The figures as a table for a person, and the same figures as JSON for a machine.
+void PrintTable(const Results& results, std::ostream& out);
+void WriteJson(const Results& results, const std::string& path);
+
+}  // namespace probe
