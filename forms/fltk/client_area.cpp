@@ -7,6 +7,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
 
 #include <algorithm>
 
@@ -56,6 +57,21 @@ void ClientArea::Invalidate(const Rect& r) {
     if (!w.visible()) continue;
     if (!Rect{w.x(), w.y(), w.w(), w.h()}.Intersected(at).Empty()) w.damage(FL_DAMAGE_ALL);
   }
+}
+
+void ClientArea::draw() {
+  // The canvas fills every damaged rectangle of this paint, also those a widget damaged for
+  // itself alone (a caret, a focus box). Such a widget would only paint its small part again on
+  // top of the fill, so whatever of it lies in the paint is painted whole.
+  if (canvas_->damage() != 0) {
+    for (ControlWidget* widget : widgets_) {
+      Fl_Widget& w = widget->Widget();
+      if (w.visible() && fl_not_clipped(w.x(), w.y(), w.w(), w.h()) != 0) {
+        w.clear_damage(static_cast<uchar>(w.damage() | FL_DAMAGE_ALL));
+      }
+    }
+  }
+  Fl_Scroll::draw();
 }
 
 ControlWidget* ClientArea::WidgetOf(const Control& control) const {

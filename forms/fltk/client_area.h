@@ -40,6 +40,7 @@ class ClientArea : public Fl_Scroll {
   }
 
   void resize(int x, int y, int w, int h) override;
+  void draw() override;
 
  private:
   static void LayoutCheck(void* self);

@@ -34,10 +34,9 @@ TEST_F(RulesBox, IgnoresTyping) {
 
 // A quick click on a command that rebuilds the discs, while the box has the focus: the box
 // loses its caret and must otherwise look as it did at the start. Several rounds, because the
-// fault this shows comes and goes with the timing: today about half the rounds leave the box
-// without its frame and most of its lines. Disabled until the back end repaints it whole, so
-// the suite stays green meanwhile; run it with --gtest_also_run_disabled_tests.
-TEST_F(RulesBox, DISABLED_StaysWholeWhenACommandTakesTheFocusFromIt) {
+// fault this catches came and went with the timing: about half the rounds left the box without
+// its frame and most of its lines when the canvas and the box were painted in the same flush.
+TEST_F(RulesBox, StaysWholeWhenACommandTakesTheFocusFromIt) {
   const Image start = StartFrame().Crop(expected::RulesMemo);
   const expected::ButtonPlace* commands[] = {&expected::HarderButton, &expected::EasierButton};
   int discs = expected::StartDiscs;
