@@ -7,6 +7,7 @@
 
 #include <FL/fl_draw.H>
 
+#include <algorithm>
 #include <string>
 
 namespace forms::fltk {
@@ -38,6 +39,7 @@ void ButtonWidget::Sync(const ClientMapping& mapping) {
   labelfont(font.face);
   labelsize(font.size);
   labelcolor(ToFl(button_->Owner().FormFont.color));
+  outlineWidth_ = std::max(1, mapping.ToWindowLength(1));
   SyncPlacement(*this, *button_, mapping);
   redraw();
 }
@@ -56,7 +58,7 @@ void ButtonWidget::draw() {
   // The default button wears the black outline that tells the player Enter presses it.
   if (button_ != nullptr && button_->Default) {
     fl_color(active_r() ? FL_BLACK : FL_DARK3);
-    fl_rect(x(), y(), w(), h());
+    for (int i = 0; i < outlineWidth_; ++i) fl_rect(x() + i, y() + i, w() - 2 * i, h() - 2 * i);
   }
 }
 

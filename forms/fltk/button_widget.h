@@ -28,6 +28,8 @@ class ButtonWidget : public Fl_Button, public ControlWidget {
   static void Clicked(Fl_Widget* widget, void* self);
 
   Button* button_;
+  // The default button's outline, one logical pixel.
+  int outlineWidth_ = 1;
 };
 
 }  // namespace forms::fltk

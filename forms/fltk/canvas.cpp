@@ -38,8 +38,11 @@ void FltkCanvas::Line(int x1, int y1, int x2, int y2, Color c) {
     FillRect({x1, std::min(y1, y2), 1, std::abs(y2 - y1) + 1}, c);
   } else {
     fl_color(ToFl(c));
+    const int width = mapping_.ToWindowLength(1);
+    if (width > 1) fl_line_style(FL_SOLID, width);
     fl_line(mapping_.ToWindowX(x1), mapping_.ToWindowY(y1), mapping_.ToWindowX(x2),
             mapping_.ToWindowY(y2));
+    if (width > 1) fl_line_style(0);
   }
 }
 

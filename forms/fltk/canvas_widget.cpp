@@ -27,7 +27,8 @@ Rect VisiblePart(const Control& control) {
 
 }  // namespace
 
-CanvasWidget::CanvasWidget(Form& form) : Fl_Widget(0, 0, 1, 1), form_(form) {
+CanvasWidget::CanvasWidget(Form& form, double scale)
+    : Fl_Widget(0, 0, 1, 1), form_(form), scale_(scale) {
   box(FL_NO_BOX);
   clear_visible_focus();
 }

@@ -16,7 +16,7 @@ namespace forms::fltk {
 // is the origin of the client mapping.
 class CanvasWidget : public Fl_Widget {
  public:
-  explicit CanvasWidget(Form& form);
+  CanvasWidget(Form& form, double scale);
   ~CanvasWidget() override;
 
   ClientMapping Mapping() const { return {x(), y(), scale_}; }
@@ -43,8 +43,8 @@ class CanvasWidget : public Fl_Widget {
   int WindowYOf(int rootY) const;
 
   Form& form_;
-  // Display pixels per logical pixel; 1 until the back end learns the screen's density.
-  double scale_ = 1.0;
+  // Display pixels per logical pixel.
+  double scale_;
   MouseButton capturedButton_ = MouseButton::Left;
 };
 

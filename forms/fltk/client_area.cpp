@@ -13,7 +13,14 @@
 
 namespace forms::fltk {
 
-ClientArea::ClientArea(Form& form, int x, int y, int w, int h)
+namespace {
+
+// Logical pixels a scroll bar arrow or a turn of the wheel moves by: FLTK's own step at 1.
+constexpr int ScrollStep = 16;
+
+}  // namespace
+
+ClientArea::ClientArea(Form& form, double scale, int x, int y, int w, int h)
     : Fl_Scroll(x, y, w, h), form_(form) {
   // Children join explicitly, in the order the tab order asks for.
   end();
@@ -23,7 +30,10 @@ ClientArea::ClientArea(Form& form, int x, int y, int w, int h)
   hscrollbar.clear_visible_focus();
   scrollbar.callback(Scrolled, this);
   hscrollbar.callback(Scrolled, this);
-  canvas_ = new CanvasWidget(form);
+  // A click on an arrow scrolls the same part of the game at any scale.
+  scrollbar.linesize(ScaledLength(ScrollStep, scale));
+  hscrollbar.linesize(ScaledLength(ScrollStep, scale));
+  canvas_ = new CanvasWidget(form, scale);
   canvas_->resize(x, y, w, h);
   // Below everything else, the scroll bars included.
   insert(*canvas_, 0);

@@ -21,7 +21,7 @@ class ControlWidget;
 // above it, scrolled when the window is smaller than the controls' extent.
 class ClientArea : public Fl_Scroll {
  public:
-  ClientArea(Form& form, int x, int y, int w, int h);
+  ClientArea(Form& form, double scale, int x, int y, int w, int h);
   ~ClientArea() override;
 
   ClientMapping Mapping() const;

@@ -6,6 +6,11 @@
 
 namespace forms::fltk {
 
+// A logical length or position in display pixels at `scale`.
+inline int ScaledLength(int v, double scale) {
+  return static_cast<int>(std::lround(v * scale));
+}
+
 // The one place where the game's logical client pixels meet the window's pixels: the origin is
 // where logical (0, 0) lands in the window once the menu bar and the scroll offset are taken
 // into account, and the scale is the display's pixels per logical pixel.
@@ -33,8 +38,13 @@ struct ClientMapping {
   }
 
  private:
-  int Scaled(int v) const { return static_cast<int>(std::lround(v * scale)); }
+  int Scaled(int v) const { return ScaledLength(v, scale); }
   int Unscaled(int v) const { return static_cast<int>(std::floor(v / scale)); }
 };
+
+// A rectangle of logical pixels (of the client area or of the screen) in display pixels.
+inline Rect ScaledRect(const Rect& r, double scale) {
+  return ClientMapping{0, 0, scale}.ToWindow(r);
+}
 
 }  // namespace forms::fltk

@@ -14,8 +14,8 @@ namespace {
 
 class FltkFormPeer : public FormPeer {
  public:
-  FltkFormPeer(Form& form, bool mainWindow)
-      : form_(form), window_(std::make_unique<FormWindow>(form, mainWindow)) {
+  FltkFormPeer(Form& form, bool mainWindow, double scale)
+      : form_(form), window_(std::make_unique<FormWindow>(form, mainWindow, scale)) {
     window_->Client().UpdateLayout();
   }
 
@@ -60,8 +60,8 @@ class FltkFormPeer : public FormPeer {
 
 }  // namespace
 
-std::unique_ptr<FormPeer> MakeFormPeer(Form& form, bool mainWindow) {
-  return std::make_unique<FltkFormPeer>(form, mainWindow);
+std::unique_ptr<FormPeer> MakeFormPeer(Form& form, bool mainWindow, double scale) {
+  return std::make_unique<FltkFormPeer>(form, mainWindow, scale);
 }
 
 }  // namespace forms::fltk

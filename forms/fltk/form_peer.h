@@ -6,7 +6,7 @@
 
 namespace forms::fltk {
 
-// A form realised as an FLTK window.
-std::unique_ptr<FormPeer> MakeFormPeer(Form& form, bool mainWindow);
+// A form realised as an FLTK window at the display scale.
+std::unique_ptr<FormPeer> MakeFormPeer(Form& form, bool mainWindow, double scale);
 
 }  // namespace forms::fltk

@@ -3,6 +3,7 @@
 #include "forms/application.h"
 #include "forms/fltk/button_widget.h"
 #include "forms/fltk/client_area.h"
+#include "forms/fltk/client_mapping.h"
 #include "forms/fltk/colors.h"
 #include "forms/fltk/menu_bar.h"
 #include "forms/fltk/pointer_filter.h"
@@ -19,39 +20,40 @@ namespace {
 constexpr int MinimumWidth = 100;
 constexpr int MinimumClientHeight = 50;
 
-Rect InitialBounds(const Form& form, int menuBarHeight) {
-  Rect r = form.NormalBounds;
+Rect InitialBounds(const Form& form, int menuBarHeight, double scale) {
+  Rect r = ScaledRect(form.NormalBounds, scale);
   if (form.Border == BorderStyle::Dialog && form.DesignClientWidth > 0 &&
       form.DesignClientHeight > 0) {
-    r.width = form.DesignClientWidth;
-    r.height = form.DesignClientHeight + menuBarHeight;
+    r.width = ScaledLength(form.DesignClientWidth, scale);
+    r.height = ScaledLength(form.DesignClientHeight, scale) + menuBarHeight;
   }
   return r;
 }
 
 }  // namespace
 
-FormWindow::FormWindow(Form& form, bool mainWindow)
-    : Fl_Double_Window(0, 0, 100, 100), form_(form), mainWindow_(mainWindow) {
+FormWindow::FormWindow(Form& form, bool mainWindow, double scale)
+    : Fl_Double_Window(0, 0, 100, 100), form_(form), mainWindow_(mainWindow), scale_(scale) {
   copy_label(form.Caption.c_str());
   color(ToFl(form.FormColor));
   callback(CloseRequested, this);
-  const int menuBarHeight = form.Menu != nullptr ? MenuBarHeight(form.FormFont) : 0;
-  const Rect bounds = InitialBounds(form, menuBarHeight);
+  const int menuBarHeight = form.Menu != nullptr ? MenuBarHeight(form.FormFont, scale) : 0;
+  const Rect bounds = InitialBounds(form, menuBarHeight, scale);
   resize(bounds.left, bounds.top, bounds.width, bounds.height);
 
   begin();
   if (form.Menu != nullptr) {
-    new MenuBarWidget(0, 0, w(), menuBarHeight, *form.Menu, form.FormFont, form.FormColor);
+    new MenuBarWidget(0, 0, w(), menuBarHeight, *form.Menu, form.FormFont, form.FormColor, scale);
   }
-  client_ = new ClientArea(form, 0, menuBarHeight, w(), h() - menuBarHeight);
+  client_ = new ClientArea(form, scale, 0, menuBarHeight, w(), h() - menuBarHeight);
   end();
   resizable(client_);
 
   if (form.Border == BorderStyle::Dialog) {
     size_range(w(), h(), w(), h());
   } else {
-    size_range(MinimumWidth, menuBarHeight + MinimumClientHeight);
+    size_range(ScaledLength(MinimumWidth, scale),
+               menuBarHeight + ScaledLength(MinimumClientHeight, scale));
   }
   icon_ = MakeRgbaImage(form.Icon);
   if (icon_) {

@@ -17,9 +17,11 @@ class ClientArea;
 class FormWindow : public Fl_Double_Window {
  public:
   // The main window ignores Escape; any other closes on it as on its title bar's close box.
-  FormWindow(Form& form, bool mainWindow);
+  // Everything the form gives in logical pixels is shown `scale` times as large.
+  FormWindow(Form& form, bool mainWindow, double scale);
 
   ClientArea& Client() { return *client_; }
+  double Scale() const { return scale_; }
 
   int handle(int event) override;
   void hide() override;
@@ -30,6 +32,7 @@ class FormWindow : public Fl_Double_Window {
 
   Form& form_;
   bool mainWindow_;
+  double scale_;
   ClientArea* client_ = nullptr;
   std::unique_ptr<Fl_RGB_Image> icon_;
 };

@@ -4,6 +4,7 @@
 #include "forms/fltk/colors.h"
 #include "forms/fltk/fonts.h"
 #include "forms/fltk/pointer_events.h"
+#include "forms/fltk/toolkit_scale.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Scrollbar.H>
@@ -16,7 +17,7 @@ namespace forms::fltk {
 MemoWidget::MemoWidget(Memo& memo)
     : Fl_Text_Editor(0, 0, 10, 10), memo_(&memo), text_(std::make_unique<Fl_Text_Buffer>()) {
   buffer(text_.get());
-  box(FL_DOWN_BOX);
+  box(TextBoxType());
   color(FL_WHITE);
   // With no side named for them, FLTK never shows the scroll bars.
   scrollbar_align(FL_ALIGN_CENTER);
@@ -63,9 +64,9 @@ void MemoWidget::NotifyMouseDown() {
   Memo* memo = memo_;
   const auto button = ButtonOf(Fl::event_button());
   if (memo == nullptr || !memo->OnMouseDown || !button) return;
-  // Positions are in the client area, inside the sunken border.
-  const int x = mapping_.ToLogicalLength(Fl::event_x() - this->x() - Fl::box_dx(box()));
-  const int y = mapping_.ToLogicalLength(Fl::event_y() - this->y() - Fl::box_dy(box()));
+  // Positions are in the client area, inside the sunken border (and not the text's margin).
+  const int x = mapping_.ToLogicalLength(Fl::event_x() - this->x() - Fl::box_dx(FL_DOWN_BOX));
+  const int y = mapping_.ToLogicalLength(Fl::event_y() - this->y() - Fl::box_dy(FL_DOWN_BOX));
   const ShiftState shift = CurrentShift();
   const MouseButton pressed = *button;
   RunGuarded([=] { memo->OnMouseDown(*memo, pressed, shift, x, y); });

@@ -1,6 +1,7 @@
 #include "forms/fltk/menu_bar.h"
 
 #include "forms/application.h"
+#include "forms/fltk/client_mapping.h"
 #include "forms/fltk/colors.h"
 #include "forms/fltk/fonts.h"
 
@@ -25,12 +26,12 @@ std::string MenuPath(const std::string& caption) {
 }  // namespace
 
 MenuBarWidget::MenuBarWidget(int x, int y, int w, int h, const MainMenu& menu, const Font& font,
-                             Color color)
+                             Color color, double scale)
     : Fl_Menu_Bar(x, y, w, h) {
   box(FL_FLAT_BOX);
   down_box(FL_THIN_DOWN_BOX);
   this->color(ToFl(color));
-  const FltkFont mapped = MapFont(font);
+  const FltkFont mapped = MapFont(font, scale);
   textfont(mapped.face);
   textsize(mapped.size);
   textcolor(ToFl(font.color));
@@ -44,10 +45,10 @@ void MenuBarWidget::Picked(Fl_Widget*, void* item) {
   RunGuarded([picked] { picked->Click(); });
 }
 
-int MenuBarHeight(const Font& font) {
-  SelectFont(font);
+int MenuBarHeight(const Font& font, double scale) {
+  SelectFont(font, scale);
   // The caption's line and a few pixels of air above and below it, as classic menu bars have.
-  return fl_height() + 7;
+  return fl_height() + ScaledLength(7, scale);
 }
 
 }  // namespace forms::fltk

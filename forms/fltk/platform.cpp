@@ -1,9 +1,11 @@
 #include "forms/fltk/display.h"
+#include "forms/fltk/display_scale.h"
 #include "forms/fltk/error_box.h"
 #include "forms/fltk/form_peer.h"
 #include "forms/fltk/options.h"
 #include "forms/fltk/pointer_filter.h"
 #include "forms/fltk/text_measurer.h"
+#include "forms/fltk/toolkit_scale.h"
 #include "forms/form.h"
 #include "forms/peer.h"
 
@@ -22,9 +24,11 @@ class FltkPlatform : public Platform {
   FltkPlatform() {
     fltk::PresetOptions();
     fltk::OpenDisplay();
+    scale_ = fltk::ReadDisplayScale();
+    fltk::ScaleToolkit(scale_);
     // The classic dialog grey, so that FLTK's bevels shade from the same face as the forms.
     Fl::background(colors::ButtonFace.r, colors::ButtonFace.g, colors::ButtonFace.b);
-    fltk::InstallTextMeasurer();
+    fltk::InstallTextMeasurer(scale_);
     fltk::InstallPointerFilter();
   }
 
@@ -32,7 +36,7 @@ class FltkPlatform : public Platform {
     // The application's first form is its main form.
     const bool mainWindow = mainForm_ == nullptr;
     if (mainWindow) mainForm_ = &form;
-    return fltk::MakeFormPeer(form, mainWindow);
+    return fltk::MakeFormPeer(form, mainWindow, scale_);
   }
 
   void Run(Form& mainForm) override {
@@ -46,11 +50,13 @@ class FltkPlatform : public Platform {
   void ShowError(const std::string& message) override {
     const std::string title =
         mainForm_ != nullptr && !mainForm_->Caption.empty() ? mainForm_->Caption : "Erreur";
-    fltk::ShowErrorBox(message, title);
+    fltk::ShowErrorBox(message, title, scale_);
   }
 
  private:
   Form* mainForm_ = nullptr;
+  // Display pixels per logical pixel, the same for every window of the game.
+  double scale_ = 1.0;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "forms/fltk/window_placement.h"
 
 #include "forms/fltk/client_area.h"
+#include "forms/fltk/client_mapping.h"
 #include "forms/fltk/form_window.h"
 #include "forms/fltk/window_manager.h"
 #include "forms/form.h"
@@ -11,15 +12,15 @@ namespace forms::fltk {
 
 void ShowPlaced(FormWindow& window, const Form& form, bool firstTime) {
   bool askManagerToMaximize = false;
+  const Rect normal = ScaledRect(form.NormalBounds, window.Scale());
   if (form.Position == FormPosition::ScreenCenter) {
     int X = 0, Y = 0, W = 0, H = 0;
     Fl::screen_work_area(X, Y, W, H);
     window.position(X + (W - window.w()) / 2, Y + (H - window.h()) / 2);
   } else if (form.Border == BorderStyle::Sizeable) {
-    const Rect& normal = form.NormalBounds;
     window.resize(normal.left, normal.top, normal.width, normal.height);
   } else {
-    window.position(form.NormalBounds.left, form.NormalBounds.top);
+    window.position(normal.left, normal.top);
   }
   if (firstTime && form.InitialState == WindowState::Maximized &&
       form.Border == BorderStyle::Sizeable) {
@@ -29,7 +30,7 @@ void ShowPlaced(FormWindow& window, const Form& form, bool firstTime) {
     } else {
       // Nobody to ask: the window takes the screen's work area itself.
       int X = 0, Y = 0, W = 0, H = 0;
-      Fl::screen_work_area(X, Y, W, H, form.NormalBounds.left, form.NormalBounds.top);
+      Fl::screen_work_area(X, Y, W, H, normal.left, normal.top);
       window.resize(X, Y, W, H);
     }
   }
