@@ -16,6 +16,7 @@ ProgramSession::ProgramSession(XScreen& screen, const Program& program,
                                std::chrono::milliseconds timeout)
     : screen_(screen) {
   const std::string& title = layout::main_window::Window.caption;
+  screen_.ForgetMappedWindows();
   process_ = std::make_unique<ChildProcess>(program.argv);
   const auto deadline = process_->Started() + timeout;
   const std::optional<Window> window = screen_.WaitForMappedWindow(title, deadline);

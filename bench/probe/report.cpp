@@ -120,9 +120,9 @@ std::vector<Row> Rows(const Results& r) {
             &DragSample::cpuUsPerMotion, Kind::ValueBelow, 100, "game < 100 us");
     dragRow("server_cpu_us_per_motion", "drag: X server CPU per motion event", "us",
             &DragSample::serverCpuUsPerMotion, Kind::Info, 0, "");
-    dragRow("area_percent_per_motion", "drag: area drawn per motion event", "%",
+    dragRow("area_percent_per_motion", "drag: area drawn per motion, of client", "%",
             &DragSample::areaPercent, Kind::ValueAtMost, 1.0, "game <= 1 %");
-    dragRow("max_area_percent_per_motion", "drag: largest area of one motion event", "%",
+    dragRow("max_area_percent_per_motion", "drag: largest area of one motion", "%",
             &DragSample::maxAreaPercent, Kind::Info, 0, "");
     dragRow("round_trip_us_per_motion", "drag: motion sent to disc seen", "us",
             &DragSample::roundTripUsPerMotion, Kind::Info, 0, "");
@@ -191,7 +191,15 @@ void PrintTable(const Results& r, std::ostream& out) {
                 "against", "ratio", "goal");
   out << "Median (min-max) over the runs. \"against\": the Xlib + Xft reference; for the replay,\n"
          "255 whole-window exposures of the same game window. Screen "
-      << r.screenWidth << "x" << r.screenHeight << ".\n\n"
+      << r.screenWidth << "x" << r.screenHeight << ".\n"
+      << "Runs: " << r.startup.size() << " start-up pairs; "
+      << std::min(r.gameDrag.size(), r.referenceDrag.size()) << " drag pairs of "
+      << (r.gameDrag.empty() ? 0 : r.gameDrag.front().motions) << " motions; " << r.replay.size()
+      << " replay runs"
+      << (r.instructions ? "; callgrind drags of " + std::to_string(r.instructions->shortDrag) +
+                               " and " + std::to_string(r.instructions->longDrag) + " motions"
+                         : std::string())
+      << ".\n\n"
       << line;
   for (const Row& row : Rows(r)) {
     std::string goal = row.goalText;

@@ -11,10 +11,21 @@
 
 namespace probe {
 
+namespace {
+
+// The programs under watch come and go: a request about a window that has just been destroyed
+// fails, and that is no reason to stop measuring.
+int IgnoreError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+}  // namespace
+
 XScreen::XScreen() {
   display_ = XOpenDisplay(nullptr);
   if (display_ == nullptr) throw std::runtime_error("cannot open the X display");
   root_ = DefaultRootWindow(display_);
+  XSetErrorHandler(IgnoreError);
   int error = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(display_, &error, &error, &major, &minor)) {
     throw std::runtime_error("the X server has no XTEST");
@@ -63,6 +74,11 @@ bool XScreen::WaitForEvent(Clock::time_point deadline) {
   }
 }
 
+void XScreen::ForgetMappedWindows() {
+  TakeDamage();
+  mapped_.clear();
+}
+
 std::optional<Window> XScreen::WaitForMappedWindow(const std::string& title,
                                                    Clock::time_point deadline) {
   for (;;) {
@@ -102,11 +118,8 @@ void XScreen::TrackDamage(Window window) {
 
 void XScreen::StopTracking() {
   if (damage_ != 0) {
-    // The window may be gone already; a stale damage object is no error worth stopping for.
-    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     XDamageDestroy(display_, damage_);
     XSync(display_, False);
-    XSetErrorHandler(previous);
   }
   damage_ = 0;
   tracked_ = 0;

@@ -32,6 +32,8 @@ class XScreen {
   int Width() const;
   int Height() const;
 
+  // Windows mapped so far are of no interest to the next wait.
+  void ForgetMappedWindows();
   // Waits until a top-level window with this title is mapped. The watch on the root window
   // starts when the screen is opened, so a window mapped since then is not missed.
   std::optional<Window> WaitForMappedWindow(const std::string& title, Clock::time_point deadline);
