@@ -38,11 +38,17 @@ void PointerRouter::Move(ShiftState shift, int x, int y) {
 }
 
 void PointerRouter::Release(MouseButton button, ShiftState shift, int x, int y) {
-  lastShift_ = shift;
-  lastX_ = x;
-  lastY_ = y;
   // A release nobody captured has no press to pair with, so it is not delivered.
-  if (captured_ == nullptr || button != capturedButton_) return;
+  if (captured_ == nullptr || button != capturedButton_) {
+    lastShift_ = shift;
+    lastX_ = x;
+    lastY_ = y;
+    return;
+  }
+  // The window system merges motion and may drop the last of it before a quick release; the
+  // holder sees the pointer arrive where it was let go, as it would have with every motion.
+  if (x != lastX_ || y != lastY_) Move(shift, x, y);
+  if (captured_ == nullptr) return;
   Control* target = captured_;
   captured_ = nullptr;
   const Rect at = target->ClientBounds();

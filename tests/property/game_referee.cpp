@@ -117,12 +117,20 @@ void GameReferee::Follow(const GameEvent& e) {
   switch (e.kind) {
     case GameEventKind::Press:
       Press(e);
+      pointerX_ = e.x;
+      pointerY_ = e.y;
       break;
     case GameEventKind::Move:
       Move(e);
+      pointerX_ = e.x;
+      pointerY_ = e.y;
       break;
     case GameEventKind::Release:
+      // The holder is shown the pointer where it was let go, should the last motion be lost.
+      if (held_ && e.button == heldButton_ && (e.x != pointerX_ || e.y != pointerY_)) Move(e);
       Release(e.button, false);
+      pointerX_ = e.x;
+      pointerY_ = e.y;
       break;
     case GameEventKind::Click:
       Click(e.command);

@@ -83,6 +83,9 @@ class GameReferee {
   // The pointer capture and, when the press was not ignored, the drag it started.
   bool held_ = false;
   forms::MouseButton heldButton_ = forms::MouseButton::Left;
+  // Where the pointer was last seen, in client pixels.
+  int pointerX_ = 0;
+  int pointerY_ = 0;
   int heldDisc_ = -1;
   bool dragging_ = false;
   int sourcePeg_ = 0;

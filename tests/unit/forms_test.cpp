@@ -116,8 +116,10 @@ TEST(PointerRouter, PressGoesToTheTopmostShowingControlWithHandlers) {
   pointer.Press(forms::MouseButton::Left, 0, 300, 300);  // on nothing
   pointer.Release(forms::MouseButton::Left, 0, 300, 300);
 
+  // The release comes from elsewhere than the last motion: the holder is moved there first.
   EXPECT_EQ(rec.events, (std::vector<std::string>{"above down 10,20", "above move 450,-70",
-                                                  "above up 460,-80", "below move 10,10"}));
+                                                  "above move 460,-80", "above up 460,-80",
+                                                  "below move 10,10"}));
 }
 
 TEST(PointerRouter, DestroyingTheHolderDropsTheCapture) {

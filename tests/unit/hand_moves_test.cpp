@@ -170,6 +170,17 @@ TEST_F(HandMoves, ARefusedReleaseStillCountsTowardsTheScore) {
   EXPECT_EQ(form.Label2->Caption(), "16");
 }
 
+TEST_F(HandMoves, AQuickDragWhoseMotionWasMergedAwayStillLands) {
+  // The window system may hand over the release without the motion before it.
+  forms::Shape& top = player.TopDisc(1);
+  auto& pointer = form.Pointer();
+  pointer.Press(forms::MouseButton::Left, 0, top.Left() + 10, top.Top() + 5);
+  pointer.Release(forms::MouseButton::Left, 0, top.Left() + 10 + 320, top.Top() + 5 - 60);
+  EXPECT_EQ(board.PegOfDisc(top), 3);
+  EXPECT_EQ(board.MoveCount(), 1);
+  EXPECT_EQ(board.BrokenInvariant(), "");
+}
+
 TEST_F(HandMoves, OnlyTheCapturingButtonsReleaseEndsTheDrag) {
   forms::Shape& top = player.TopDisc(1);
   auto& pointer = form.Pointer();
