@@ -19,7 +19,7 @@ std::string CurrentTestName() {
 }  // namespace
 
 void GameTest::SetUp() {
-  session_ = std::make_unique<GameSession>(CurrentTestName());
+  session_ = std::make_unique<GameSession>(CurrentTestName(), Options());
   startFrame_ = std::make_unique<Frame>(session_->Capture());
 }
 

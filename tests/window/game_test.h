@@ -13,6 +13,9 @@ namespace wintest {
 // screenshot named after the test.
 class GameTest : public ::testing::Test {
  protected:
+  // How the scenario's display is set up; a plain one unless a fixture says otherwise.
+  virtual SessionOptions Options() const { return {}; }
+
   void SetUp() override;
   void TearDown() override;
 

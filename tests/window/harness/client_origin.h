@@ -9,8 +9,9 @@ namespace wintest {
 
 // Finds the game's client origin on the screen from what is drawn there: the top-left corner of
 // the left peg's outline, which sits at a known client position. No test then needs to know how
-// tall the menu bar is or whether a frame surrounds the window.
-std::optional<Point> FindClientOrigin(const Image& screen, const Box& window,
+// tall the menu bar is or whether a frame surrounds the window. On a display scaled `scale`
+// times, each client pixel of the outline is a block of that many screen pixels a side.
+std::optional<Point> FindClientOrigin(const Image& screen, const Box& window, int scale = 1,
                                       std::string* whyNot = nullptr);
 
 }  // namespace wintest

@@ -24,13 +24,20 @@ std::filesystem::path OutputFile(const std::string& name) {
 
 }  // namespace
 
-GameSession::GameSession(const std::string& name) : name_(name) {
+GameSession::GameSession(const std::string& name, const SessionOptions& options)
+    : name_(name), options_(options) {
   const RunConfig& config = CurrentRunConfig();
   if (config.gameCommand.empty()) throw std::runtime_error("no game command configured");
+  if (options_.scale < 1) throw std::invalid_argument("a session's scale is from 1 up");
   std::filesystem::create_directories(config.outputDirectory);
   display_ =
       std::make_unique<VirtualDisplay>(ScreenWidth, ScreenHeight, OutputFile(name_ + ".xvfb.log"));
   screen_ = std::make_unique<XScreen>(display_->Name());
+  // Set while this connection holds the server open: the server forgets its resources when
+  // its last client goes.
+  if (options_.xftDpi > 0)
+    screen_->SetResources("Xft.dpi:\t" + std::to_string(options_.xftDpi) + "\n");
+  if (options_.windowManager) StartWindowManager();
   game_ = std::make_unique<ChildProcess>(ProcessOptions{
       .command = config.gameCommand,
       .environment = {{"DISPLAY", display_->Name()}},
@@ -42,14 +49,46 @@ GameSession::GameSession(const std::string& name) : name_(name) {
 
 GameSession::~GameSession() {
   game_->Stop();
+  if (windowManager_) windowManager_->Stop();
   screen_.reset();
   display_.reset();
+}
+
+void GameSession::StartWindowManager() {
+  // Its own empty configuration and cache folders: the system's settings, whatever the
+  // developer running the tests has made of theirs.
+  const std::filesystem::path home = OutputFile(name_ + ".wm");
+  std::filesystem::create_directories(home);
+  windowManager_ = std::make_unique<ChildProcess>(ProcessOptions{
+      .command = {"openbox", "--sm-disable"},
+      .environment = {{"DISPLAY", display_->Name()},
+                      {"XDG_CONFIG_HOME", (home / "config").string()},
+                      {"XDG_CACHE_HOME", (home / "cache").string()},
+                      {"XDG_DATA_HOME", (home / "data").string()}},
+      .inheritedFd = std::nullopt,
+      .log = OutputFile(name_ + ".wm.log"),
+  });
+  const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
+  while (!screen_->WindowManagerReady()) {
+    if (const auto status = windowManager_->WaitForExit(milliseconds(0))) {
+      throw std::runtime_error("the window manager ended at start (" + Describe(*status) +
+                               "); see " + OutputFile(name_ + ".wm.log").string());
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      throw std::runtime_error("the window manager did not take over the screen in time");
+    }
+    std::this_thread::sleep_for(PollInterval);
+  }
+  if (!screen_->WindowManagerTakesWindows(StartTimeout)) {
+    throw std::runtime_error("the window manager took no window over in time");
+  }
 }
 
 void GameSession::WaitForMainWindow() {
   const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
   std::string whyNot = "no window titled " + std::string(expected::MainTitle) + " was mapped";
   std::optional<Image> previous;
+  Box previousBounds;
   while (std::chrono::steady_clock::now() < deadline) {
     if (const auto status = game_->WaitForExit(milliseconds(0))) {
       throw std::runtime_error("the game ended before showing its window (" + Describe(*status) +
@@ -57,33 +96,47 @@ void GameSession::WaitForMainWindow() {
     }
     if (const auto window = ViewableWindow(expected::MainTitle)) {
       Image screen = screen_->Grab();
-      if (const auto origin = FindClientOrigin(screen, window->bounds, &whyNot)) {
-        // Painted and found; done once a second look shows the same picture.
-        if (previous && *previous == screen) {
+      if (const auto origin = FindClientOrigin(screen, window->bounds, options_.scale, &whyNot)) {
+        // Painted and found; done once a second look shows the same picture in the same
+        // window (a window manager may still be resizing it).
+        if (previous && *previous == screen && previousBounds == window->bounds) {
           mainWindow_ = *window;
           origin_ = *origin;
           return;
         }
         previous = std::move(screen);
+        previousBounds = window->bounds;
       }
     }
     std::this_thread::sleep_for(PollInterval);
   }
-  SaveScreenshot("not-started");
-  throw std::runtime_error("the game's board did not appear: " + whyNot);
+  SaveScreenshot("not-found");
+  throw std::runtime_error("the game's board was not found: " + whyNot);
+}
+
+void GameSession::Relocate() {
+  WaitForMainWindow();
+}
+
+Point GameSession::ToScreen(Point client) const {
+  return origin_ + Point{client.x * options_.scale, client.y * options_.scale};
 }
 
 Box GameSession::WatchedArea() const {
-  const Box content = expected::Content.Offset(origin_);
+  const Box scaled{expected::Content.left * options_.scale, expected::Content.top * options_.scale,
+                   expected::Content.width * options_.scale,
+                   expected::Content.height * options_.scale};
+  const Box content = scaled.Offset(origin_);
   const Box& window = mainWindow_.bounds;
+  const int margin = WatchMargin * options_.scale;
   const int left = std::min(window.left, content.left);
   const int top = std::min(window.top, content.top);
-  return Box{left, top, content.Right() + WatchMargin - left, content.Bottom() + WatchMargin - top}
+  return Box{left, top, content.Right() + margin - left, content.Bottom() + margin - top}
       .Intersected(screen_->Bounds());
 }
 
 Frame GameSession::Capture(const Box& screenArea) {
-  return Frame(screen_->Grab(screenArea), origin_);
+  return Frame(screen_->Grab(screenArea), origin_, options_.scale);
 }
 
 Frame GameSession::WaitFor(const Box& screenArea, const std::function<bool(const Frame&)>& done,
@@ -103,7 +156,7 @@ void GameSession::SaveScreenshot(const std::string& suffix) {
 }
 
 void GameSession::MoveTo(Point client) {
-  screen_->MovePointer(client + origin_);
+  screen_->MovePointer(ToScreen(client));
 }
 
 void GameSession::Press(int button) {
@@ -115,7 +168,7 @@ void GameSession::Release(int button) {
 }
 
 void GameSession::Click(Point client, int button) {
-  ClickScreen(client + origin_, button);
+  ClickScreen(ToScreen(client), button);
 }
 
 void GameSession::ClickScreen(Point screen, int button) {

@@ -20,19 +20,34 @@ using std::chrono::milliseconds;
 inline constexpr milliseconds ChangeTimeout{5000};
 inline constexpr milliseconds StartTimeout{15000};
 
+// How the private display is set up before the game starts.
+struct SessionOptions {
+  // The desktop's scaling, as the Xft.dpi resource; 0 leaves the server without resources.
+  int xftDpi = 0;
+  // Screen pixels per client pixel that the scenario expects the game to show.
+  int scale = 1;
+  // Runs a window manager (openbox) that reparents, decorates and maximizes windows.
+  bool windowManager = false;
+};
+
 // One run of the game on its own private display: started, found on the screen, driven with
-// real pointer and keyboard input, looked at, and ended.
+// real pointer and keyboard input, looked at, and ended. Positions given in client pixels are
+// scaled to the screen by the session's scale.
 class GameSession {
  public:
   // `name` labels the screenshots and logs this session leaves in the output directory.
-  explicit GameSession(const std::string& name);
+  explicit GameSession(const std::string& name, const SessionOptions& options = {});
   ~GameSession();
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
   Point ClientOrigin() const { return origin_; }
+  int Scale() const { return options_.scale; }
   const TopLevelWindow& MainWindow() const { return mainWindow_; }
   XScreen& Screen() { return *screen_; }
+  // Finds the main window and the client origin on the screen again, after something moved
+  // them (the window manager, a scroll bar). Throws if the board cannot be found.
+  void Relocate();
 
   // The main window's content and menu bar: reading the whole screen is many times slower, and
   // the waits below read it over and over.
@@ -65,11 +80,15 @@ class GameSession {
   bool GameRunning() { return game_->Running(); }
 
  private:
+  void StartWindowManager();
   void WaitForMainWindow();
+  Point ToScreen(Point client) const;
 
   std::string name_;
+  SessionOptions options_;
   std::unique_ptr<VirtualDisplay> display_;
   std::unique_ptr<XScreen> screen_;
+  std::unique_ptr<ChildProcess> windowManager_;
   std::unique_ptr<ChildProcess> game_;
   TopLevelWindow mainWindow_;
   Point origin_;

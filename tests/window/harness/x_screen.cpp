@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace wintest {
 namespace {
@@ -57,6 +58,37 @@ std::string TitleOf(Display* display, Window window) {
     return name;
   }
   return {};
+}
+
+bool HasProperty(Display* display, Window window, Atom property) {
+  int count = 0;
+  Atom* names = XListProperties(display, window, &count);
+  if (names == nullptr) return false;
+  std::unique_ptr<Atom, XFreeDeleter> owned(names);
+  for (int i = 0; i < count; ++i) {
+    if (names[i] == property) return true;
+  }
+  return false;
+}
+
+// The window a program made, found the way xprop and xwininfo find it: the window itself if a
+// window manager has marked it with WM_STATE, else the first such window below it. Without a
+// manager no window has WM_STATE, and the root's child is the program's own window.
+Window ClientWindow(Display* display, Window window, Atom wmState, int depth = 0) {
+  if (HasProperty(display, window, wmState)) return window;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (depth > 4 || XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
+    return 0;
+  }
+  std::unique_ptr<Window, XFreeDeleter> owned(children);
+  for (unsigned i = 0; i < count; ++i) {
+    if (const Window client = ClientWindow(display, children[i], wmState, depth + 1)) {
+      return client;
+    }
+  }
+  return 0;
 }
 
 std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
@@ -170,18 +202,111 @@ std::vector<TopLevelWindow> XScreen::TopLevelWindows() const {
     return windows;
   }
   std::unique_ptr<Window, XFreeDeleter> owned(children);
+  const Atom wmState = XInternAtom(display_, "WM_STATE", False);
   for (unsigned i = 0; i < count; ++i) {
+    const Window client = ClientWindow(display_, children[i], wmState);
+    const Window window = client != 0 ? client : children[i];
     XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display_, children[i], &attributes) == 0) continue;
+    if (XGetWindowAttributes(display_, window, &attributes) == 0) continue;
     if (attributes.c_class != InputOutput) continue;
     int x = 0, y = 0;
     Window child = 0;
-    XTranslateCoordinates(display_, children[i], root, 0, 0, &x, &y, &child);
-    windows.push_back({children[i], TitleOf(display_, children[i]),
+    XTranslateCoordinates(display_, window, root, 0, 0, &x, &y, &child);
+    windows.push_back({window, TitleOf(display_, window),
                        Box{x, y, attributes.width, attributes.height},
                        attributes.map_state == IsViewable});
   }
   return windows;
+}
+
+void XScreen::SetResources(const std::string& resources) {
+  XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
+                  static_cast<int>(resources.size()));
+  Sync();
+}
+
+bool XScreen::WindowManagerReady() const {
+  // The manager names a window of its own on the root, and the same window names itself.
+  const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+  const auto named = [&](Window on) -> Window {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, on, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                           &after, &data) != Success ||
+        data == nullptr) {
+      return 0;
+    }
+    std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
+    return type == XA_WINDOW && format == 32 && count == 1 ? *reinterpret_cast<Window*>(data) : 0;
+  };
+  const Window own = named(DefaultRootWindow(display_));
+  if (own == 0 || named(own) != own) return false;
+  XWindowAttributes root{};
+  XGetWindowAttributes(display_, DefaultRootWindow(display_), &root);
+  return (root.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+bool XScreen::WindowManagerTakesWindows(std::chrono::milliseconds timeout) {
+  const Window probe =
+      XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 8, 8, 0, 0, 0);
+  const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  bool taken = false;
+  for (int attempt = 0; !taken && std::chrono::steady_clock::now() < deadline; ++attempt) {
+    // A dropped request leaves the window unmapped; asking again sends a new one.
+    if (attempt % 20 == 0) {
+      XMapWindow(display_, probe);
+      Sync();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    taken = HasProperty(display_, probe, wmState);
+  }
+  XDestroyWindow(display_, probe);
+  Sync();
+  return taken;
+}
+
+std::vector<std::string> XScreen::WindowStates(WindowId window) const {
+  const Atom state = XInternAtom(display_, "_NET_WM_STATE", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<std::string> names;
+  if (XGetWindowProperty(display_, window, state, 0, 64, False, XA_ATOM, &type, &format, &count,
+                         &after, &data) != Success ||
+      data == nullptr) {
+    return names;
+  }
+  std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
+  const auto* atoms = reinterpret_cast<const Atom*>(data);
+  for (unsigned long i = 0; i < count; ++i) {
+    char* name = XGetAtomName(display_, atoms[i]);
+    if (name == nullptr) continue;
+    std::unique_ptr<char, XFreeDeleter> ownedName(name);
+    names.emplace_back(name);
+  }
+  return names;
+}
+
+void XScreen::RequestMaximized(WindowId window, bool maximized) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = maximized ? 1 : 0;  // _NET_WM_STATE_ADD or _NET_WM_STATE_REMOVE
+  event.xclient.data.l[1] =
+      static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  event.xclient.data.l[2] =
+      static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  event.xclient.data.l[3] = 2;  // from a pager, acting for the user
+  XSendEvent(display_, DefaultRootWindow(display_), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  Sync();
 }
 
 bool XScreen::AcceptsDeleteRequest(WindowId window) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ namespace wintest {
 
 using WindowId = unsigned long;
 
+// A program's own top-level window: a child of the root, or, under a window manager that
+// reparents, the client window inside the manager's frame.
 struct TopLevelWindow {
   WindowId id = 0;
   std::string title;
@@ -46,6 +49,22 @@ class XScreen {
   void Sync();
 
   std::vector<TopLevelWindow> TopLevelWindows() const;
+
+  // Replaces the server's resource string (what xrdb loads), which programs read when they
+  // connect.
+  void SetResources(const std::string& resources);
+
+  // A window manager has announced itself the EWMH way and manages the screen.
+  bool WindowManagerReady() const;
+  // Maps a window of its own until a window manager has taken it over (given it WM_STATE), then
+  // destroys it. A manager that has only just announced itself may still drop the map requests
+  // it gets (openbox does): this waits until it is past that.
+  bool WindowManagerTakesWindows(std::chrono::milliseconds timeout);
+  // The names of the window's _NET_WM_STATE atoms, as its window manager keeps them.
+  std::vector<std::string> WindowStates(WindowId window) const;
+  // Asks the window manager to maximize the window or to take it out of its maximized state,
+  // as a pager or the title bar's button does.
+  void RequestMaximized(WindowId window, bool maximized);
   // Whether the window asked to be closed by a WM_DELETE_WINDOW message, as every window
   // manager expects of an application window.
   bool AcceptsDeleteRequest(WindowId window) const;
