@@ -148,9 +148,9 @@ std::string Describe(const Ink& ink) {
 }
 
 // Text drawn with the font at twice the size, compared with the same text in the unscaled game:
-// twice as wide and as tall, four times the solid ink, but only about twice the blended edge,
-// which grows with the outline's length. Magnifying the unscaled picture, smoothly or not,
-// gives four times the edge as well, or more.
+// at twice its place in its box, twice as wide and as tall, four times the solid ink, but only
+// about twice the blended edge, which grows with the outline's length. Magnifying the unscaled
+// picture, smoothly or not, gives four times the edge as well, or more.
 TEST_F(HiDpi, TextIsDrawnWithTheFontAtTwiceItsSize) {
   struct Text {
     const char* what;
@@ -161,15 +161,23 @@ TEST_F(HiDpi, TextIsDrawnWithTheFontAtTwiceItsSize) {
       {"the counter", expected::CounterArea, IsRedInk},
       {"the counter's label", {72, 224, 180, 26}, IsDarkInk},
       {"a command's caption", expected::ResetButton.box.Inset(4), IsDarkInk},
+      // Inside the frame, where the box's own margin puts the first line.
+      {"the rules' first line", {34, 258, 430, 19}, IsDarkInk},
   };
   GameSession unscaled("HiDpi.TextIsDrawnWithTheFontAtTwiceItsSize.unscaled");
   const Frame one = unscaled.Capture();
   const Frame& two = StartFrame();
   for (const Text& text : texts) {
     SCOPED_TRACE(text.what);
-    const Ink small = InkOf(one.Screen(), one.ToScreen(text.client), text.solid);
-    const Ink large = InkOf(two.Screen(), two.ToScreen(text.client), text.solid);
+    const Box smallArea = one.ToScreen(text.client), largeArea = two.ToScreen(text.client);
+    const Ink small = InkOf(one.Screen(), smallArea, text.solid);
+    const Ink large = InkOf(two.Screen(), largeArea, text.solid);
     ASSERT_GT(small.solid, 10) << "no text unscaled: " << Describe(small);
+    const Point smallAt = small.bounds.TopLeft() - smallArea.TopLeft();
+    const Point largeAt = large.bounds.TopLeft() - largeArea.TopLeft();
+    // Glyphs sit on whole pixels at each size: up to two client pixels apart.
+    EXPECT_NEAR(largeAt.x, 2 * smallAt.x, 4) << Describe(large) << " against " << Describe(small);
+    EXPECT_NEAR(largeAt.y, 2 * smallAt.y, 4) << Describe(large) << " against " << Describe(small);
     // Hinting rounds each size's advances its own way: a few percent over a line.
     EXPECT_NEAR(large.bounds.width, 2 * small.bounds.width, 4 + small.bounds.width / 10)
         << Describe(large) << " against " << Describe(small);

@@ -22,6 +22,13 @@ std::filesystem::path OutputFile(const std::string& name) {
   return CurrentRunConfig().outputDirectory / name;
 }
 
+// The window's corner, once something lime is drawn in it.
+std::optional<Point> ShowsLime(const Image& screen, const Box& window, std::string* whyNot) {
+  if (screen.Count(window, [](Rgb c) { return c == colour::Lime; }) > 0) return window.TopLeft();
+  *whyNot = "nothing lime in the window " + Describe(window);
+  return std::nullopt;
+}
+
 }  // namespace
 
 GameSession::GameSession(const std::string& name, const SessionOptions& options)
@@ -96,7 +103,10 @@ void GameSession::WaitForMainWindow() {
     }
     if (const auto window = ViewableWindow(expected::MainTitle)) {
       Image screen = screen_->Grab();
-      if (const auto origin = FindClientOrigin(screen, window->bounds, options_.scale, &whyNot)) {
+      const auto origin = options_.findBoard
+                              ? FindClientOrigin(screen, window->bounds, options_.scale, &whyNot)
+                              : ShowsLime(screen, window->bounds, &whyNot);
+      if (origin) {
         // Painted and found; done once a second look shows the same picture in the same
         // window (a window manager may still be resizing it).
         if (previous && *previous == screen && previousBounds == window->bounds) {

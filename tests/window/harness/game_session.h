@@ -28,6 +28,10 @@ struct SessionOptions {
   int scale = 1;
   // Runs a window manager (openbox) that reparents, decorates and maximizes windows.
   bool windowManager = false;
+  // Finds the board's client origin on the screen, which needs the scale above to be the
+  // game's. Without it the session only waits for the window to show something lime and stay
+  // still, and the client origin is the window's corner.
+  bool findBoard = true;
 };
 
 // One run of the game on its own private display: started, found on the screen, driven with
