@@ -28,5 +28,5 @@ BUILD_PACKAGES=(g++ cmake make pkg-config libfltk1.3-dev libxft-dev libfontconfi
   libx11-dev libxinerama-dev libxcursor-dev fonts-liberation2)
 # What the tests add: GoogleTest, an X server of their own, X input, the sanitizer runtimes,
 # the fuzzer's compiler, and the tools that watch the program from outside.
-TEST_PACKAGES=(libgtest-dev xvfb xauth libxtst-dev x11-utils clang libclang-rt-14-dev strace
-  valgrind)
+TEST_PACKAGES=(libgtest-dev xvfb xauth libxtst-dev x11-utils zlib1g-dev openbox clang
+  libclang-rt-14-dev strace valgrind)

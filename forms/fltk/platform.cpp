@@ -12,6 +12,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,8 @@ class FltkPlatform : public Platform {
     Fl::background(colors::ButtonFace.r, colors::ButtonFace.g, colors::ButtonFace.b);
     fltk::InstallTextMeasurer(scale_);
     fltk::InstallPointerFilter();
+    // Desktops match windows to their menu entries by class: name it after the program.
+    Fl_Window::default_xclass(program_invocation_short_name);
   }
 
   std::unique_ptr<FormPeer> Realize(Form& form) override {
