@@ -87,14 +87,10 @@ void Form::Invalidate(const Rect& r) {
   if (peer_ && !r.Empty()) peer_->Invalidate(r);
 }
 
-void Form::InvalidateAll() {
-  if (peer_) peer_->Invalidate(ContentExtent().United({0, 0, clientWidth_, 1}));
-}
-
 void Form::Repaint() {
-  if (!peer_) return;
-  InvalidateAll();
-  peer_->RepaintNow();
+  // Every change that shows has already marked its area, so painting what is marked brings the
+  // whole window up to date without painting again what has not changed.
+  if (peer_) peer_->RepaintNow();
 }
 
 void Form::AttachPeer(std::unique_ptr<FormPeer> peer) {

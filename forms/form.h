@@ -69,8 +69,7 @@ class Form : public Component {
   Button* DefaultButton() const;
 
   void Invalidate(const Rect& r);
-  void InvalidateAll();
-  // Paints the whole window now, before returning.
+  // Brings the whole window on the screen up to date now, before returning.
   void Repaint();
 
   PointerRouter& Pointer() { return pointer_; }

@@ -7,9 +7,64 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace forms::fltk {
+
+namespace {
+
+// FLTK and the window-manager hints look these up one at a time as they start, each a round
+// trip to the server. Asked for together, they are answered in one, and Xlib keeps the answers.
+void AskForAtomsAtOnce(Display* display) {
+  static const char* const names[] = {"CLIPBOARD",
+                                      "CLIPBOARD_TIMESTAMP",
+                                      "PRIMARY_TIMESTAMP",
+                                      "TARGETS",
+                                      "TIMESTAMP",
+                                      "UTF8_STRING",
+                                      "WM_DELETE_WINDOW",
+                                      "WM_PROTOCOLS",
+                                      "XdndActionCopy",
+                                      "XdndAware",
+                                      "XdndDrop",
+                                      "XdndEnter",
+                                      "XdndFinished",
+                                      "XdndLeave",
+                                      "XdndPosition",
+                                      "XdndSelection",
+                                      "XdndStatus",
+                                      "XdndTypeList",
+                                      "_MOTIF_WM_HINTS",
+                                      "_NET_ACTIVE_WINDOW",
+                                      "_NET_SUPPORTING_WM_CHECK",
+                                      "_NET_WM_FULLSCREEN_MONITORS",
+                                      "_NET_WM_ICON",
+                                      "_NET_WM_ICON_NAME",
+                                      "_NET_WM_NAME",
+                                      "_NET_WM_PID",
+                                      "_NET_WM_STATE",
+                                      "_NET_WM_STATE_FULLSCREEN",
+                                      "_NET_WM_STATE_MODAL",
+                                      "_NET_WM_STATE_SKIP_TASKBAR",
+                                      "_NET_WM_STATE_MAXIMIZED_VERT",
+                                      "_NET_WM_STATE_MAXIMIZED_HORZ",
+                                      "_NET_WM_WINDOW_TYPE",
+                                      "_NET_WM_WINDOW_TYPE_MENU",
+                                      "_NET_WM_WINDOW_TYPE_DIALOG",
+                                      "_NET_WORKAREA",
+                                      "image/bmp",
+                                      "image/png",
+                                      "text/plain",
+                                      "text/plain;charset=UTF-8",
+                                      "text/plain;charset=utf-8",
+                                      "text/uri-list"};
+  constexpr int count = static_cast<int>(std::size(names));
+  Atom atoms[count];
+  XInternAtoms(display, const_cast<char**>(names), count, False, atoms);
+}
+
+}  // namespace
 
 void OpenDisplay() {
   if (fl_display != nullptr) return;
@@ -20,6 +75,7 @@ void OpenDisplay() {
                     (name != nullptr ? name : "") +
                     "): lancez le jeu dans une session graphique, ou sous Xvfb");
   }
+  AskForAtomsAtOnce(display);
   fl_open_display(display);
 }
 
