@@ -34,11 +34,7 @@ MemoWidget::~MemoWidget() {
 void MemoWidget::Sync(const ClientMapping& mapping) {
   if (memo_ == nullptr) return;
   mapping_ = mapping;
-  const std::string wanted = memo_->Text();
-  char* held = text_->text();
-  const bool same = wanted == held;
-  std::free(held);
-  if (!same) text_->text(wanted.c_str());
+  // The font goes first: the text is then measured once, in the font it is shown in.
   const FltkFont font = MapFont(memo_->GetFont(), mapping.scale);
   if (textfont() != font.face || textsize() != font.size) {
     textfont(font.face);
@@ -46,7 +42,16 @@ void MemoWidget::Sync(const ClientMapping& mapping) {
     redraw();
   }
   textcolor(ToFl(memo_->GetFont().color));
-  wrap_mode(memo_->WordWrap ? WRAP_AT_BOUNDS : WRAP_NONE, 0);
+  const int wrapping = memo_->WordWrap ? 1 : 0;
+  if (wrapping != wrapping_) {
+    wrap_mode(wrapping != 0 ? WRAP_AT_BOUNDS : WRAP_NONE, 0);
+    wrapping_ = wrapping;
+  }
+  const std::string wanted = memo_->Text();
+  char* held = text_->text();
+  const bool same = wanted == held;
+  std::free(held);
+  if (!same) text_->text(wanted.c_str());
   SyncPlacement(*this, *memo_, mapping);
 }
 

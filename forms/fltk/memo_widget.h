@@ -36,6 +36,8 @@ class MemoWidget : public Fl_Text_Editor, public ControlWidget {
   Memo* memo_;
   std::unique_ptr<Fl_Text_Buffer> text_;
   ClientMapping mapping_;
+  // Re-wrapping lays the whole text out again, so it is asked for only when it changes.
+  int wrapping_ = -1;
 };
 
 }  // namespace forms::fltk
