@@ -10,18 +10,18 @@ namespace {
 namespace ui = layout::about_box;
 
 forms::Label* MakeLabel(forms::Form& form, forms::Control& parent,
-                        const layout::BoxedLabelSpec& spec) {
+                        const layout::BoxedLabelSpec& entry) {
   auto& label = form.Create<forms::Label>();
   label.SetParent(&parent);
   // One-line labels size themselves to their text, so a stand-in font a little wider than the
   // layout's never cuts a caption; the wrapped one keeps the layout's box.
-  label.SetAutoSize(!spec.wordWrap);
-  label.SetWordWrap(spec.wordWrap);
-  label.SetCaption(spec.caption);
-  if (spec.wordWrap) {
-    label.SetBounds(spec.bounds);
+  label.SetAutoSize(!entry.wordWrap);
+  label.SetWordWrap(entry.wordWrap);
+  label.SetCaption(entry.caption);
+  if (entry.wordWrap) {
+    label.SetBounds(entry.bounds);
   } else {
-    label.SetBounds({spec.bounds.left, spec.bounds.top, label.Width(), label.Height()});
+    label.SetBounds({entry.bounds.left, entry.bounds.top, label.Width(), label.Height()});
   }
   return &label;
 }

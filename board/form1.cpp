@@ -11,27 +11,27 @@ namespace {
 
 namespace ui = layout::main_window;
 
-forms::Shape* MakeShape(forms::Form& form, const layout::ShapeSpec& spec) {
+forms::Shape* MakeShape(forms::Form& form, const layout::ShapeSpec& entry) {
   auto& shape = form.Create<forms::Shape>();
-  shape.SetBounds(spec.bounds);
-  shape.SetBrush({spec.brush});
-  shape.SetVisible(spec.visible);
+  shape.SetBounds(entry.bounds);
+  shape.SetBrush({entry.brush});
+  shape.SetVisible(entry.visible);
   return &shape;
 }
 
-forms::Label* MakeLabel(forms::Form& form, const layout::LabelSpec& spec) {
+forms::Label* MakeLabel(forms::Form& form, const layout::LabelSpec& entry) {
   auto& label = form.Create<forms::Label>();
-  label.SetFont(spec.font);
-  label.SetCaption(spec.caption);
-  label.SetBounds({spec.left, spec.top, label.Width(), label.Height()});
+  label.SetFont(entry.font);
+  label.SetCaption(entry.caption);
+  label.SetBounds({entry.left, entry.top, label.Width(), label.Height()});
   return &label;
 }
 
-forms::Button* MakeButton(forms::Form& form, const layout::ButtonSpec& spec) {
+forms::Button* MakeButton(forms::Form& form, const layout::ButtonSpec& entry) {
   auto& button = form.Create<forms::Button>();
-  button.SetBounds(spec.bounds);
-  button.SetCaption(spec.caption);
-  button.TabOrder = spec.tabOrder;
+  button.SetBounds(entry.bounds);
+  button.SetCaption(entry.caption);
+  button.TabOrder = entry.tabOrder;
   return &button;
 }
 

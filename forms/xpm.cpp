@@ -11,11 +11,11 @@ namespace forms {
 
 namespace {
 
-bool ParseHexColor(const std::string& spec, Color& out) {
-  if (spec.size() != 7 || spec[0] != '#') return false;
+bool ParseHexColor(const std::string& text, Color& out) {
+  if (text.size() != 7 || text[0] != '#') return false;
   unsigned value = 0;
-  for (std::size_t i = 1; i < spec.size(); ++i) {
-    const char c = spec[i];
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    const char c = text[i];
     unsigned digit = 0;
     if (c >= '0' && c <= '9') {
       digit = static_cast<unsigned>(c - '0');
