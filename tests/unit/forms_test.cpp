@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "forms/application.h"
 #include "forms/exception.h"
 #include "forms/form.h"
 #include "forms/label.h"
 #include "forms/shape.h"
 #include "forms/text.h"
 #include "resources/icon.h"
+#include "tests/support/headless.h"
 
 namespace {
 
@@ -161,6 +163,21 @@ TEST(Label, AutoSizeFollowsTheShownCaption) {
   label.SetCaption("");
   EXPECT_EQ(label.Width(), 0);
   EXPECT_GT(label.Height(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RunGuarded, AHandlersExceptionIsShownAndTheProgramGoesOn) {
+  HeadlessGame game;
+  bool after = false;
+  forms::RunGuarded([] { throw forms::Exception("boom"); });
+  forms::RunGuarded([] { throw std::runtime_error("any std exception"); });
+  forms::RunGuarded([] { throw 42; });
+  forms::RunGuarded([&] { after = true; });
+  EXPECT_EQ(game.platform->errorsShown, 3);
+  EXPECT_TRUE(after);
 }
 
 }  // namespace
