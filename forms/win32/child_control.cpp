@@ -1,0 +1,82 @@
+#include "forms/win32/child_control.h"
+
+#include <commctrl.h>
+
+#include "forms/application.h"
+#include "forms/button.h"
+#include "forms/memo.h"
+#include "forms/win32/gdi_fonts.h"
+#include "forms/win32/memo_mouse.h"
+#include "forms/win32/wide_text.h"
+
+namespace forms::win32 {
+
+namespace {
+
+std::wstring TextOf(const Control& control) {
+  if (const auto* button = dynamic_cast<const Button*>(&control)) {
+    // Buttons read '&' the way the captions are written.
+    return Widen(button->Caption());
+  }
+  if (const auto* memo = dynamic_cast<const Memo*>(&control)) {
+    std::wstring text;
+    for (const std::string& line : memo->Lines()) {
+      if (!text.empty()) text += L"\r\n";
+      text += Widen(line);
+    }
+    return text;
+  }
+  return {};
+}
+
+}  // namespace
+
+ChildControl::~ChildControl() {
+  if (IsWindow(handle_)) DestroyWindow(handle_);
+}
+
+void ChildControl::Sync(int scrollX, int scrollY) {
+  const Rect at = control_.ClientBounds();
+  SetWindowPos(handle_, nullptr, at.left - scrollX, at.top - scrollY, at.width, at.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  std::wstring text = TextOf(control_);
+  if (text != shownText_) {
+    SetWindowTextW(handle_, text.c_str());
+    shownText_ = std::move(text);
+  }
+  if (const auto* button = dynamic_cast<const Button*>(&control_)) {
+    SendMessageW(handle_, BM_SETSTYLE, button->Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  }
+  EnableWindow(handle_, control_.Enabled() ? TRUE : FALSE);
+  ShowWindow(handle_, control_.Showing() ? SW_SHOWNA : SW_HIDE);
+}
+
+std::unique_ptr<ChildControl> MakeChildControl(Control& control, HWND parent, int id,
+                                               HFONT formFont) {
+  const wchar_t* windowClass = nullptr;
+  DWORD style = WS_CHILD | WS_TABSTOP;
+  DWORD exStyle = 0;
+  HFONT font = formFont;
+  auto* memo = dynamic_cast<Memo*>(&control);
+  if (const auto* button = dynamic_cast<const Button*>(&control)) {
+    windowClass = L"BUTTON";
+    style |= button->Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+  } else if (memo != nullptr) {
+    windowClass = L"EDIT";
+    // No ES_AUTOHSCROLL: a multi-line edit without it wraps at word boundaries.
+    style |= ES_MULTILINE | ES_READONLY | ES_LEFT;
+    exStyle |= WS_EX_CLIENTEDGE;
+    font = FontHandle(memo->GetFont());
+  } else {
+    return nullptr;
+  }
+  HWND handle = CreateWindowExW(exStyle, windowClass, L"", style, 0, 0, 0, 0, parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                GetModuleHandleW(nullptr), nullptr);
+  if (handle == nullptr) return nullptr;
+  SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (memo != nullptr) WatchMemoMouse(handle, *memo);
+  return std::make_unique<ChildControl>(control, handle, id);
+}
+
+}  // namespace forms::win32

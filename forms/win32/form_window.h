@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "forms/form.h"
+#include "forms/peer.h"
+#include "forms/win32/child_control.h"
+#include "forms/win32/windows_api.h"
+
+namespace forms::win32 {
+
+// A form realised as a top-level window: a double-buffered canvas for the non-windowed
+// controls, native children for the windowed ones, the menu bar and scroll bars.
+class FormWindow : public FormPeer {
+ public:
+  // `owner` keeps a dialog above the main window; null for the main window itself.
+  FormWindow(Form& form, HWND owner);
+  ~FormWindow() override;
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+
+  HWND Handle() const { return handle_; }
+
+  void Invalidate(const Rect& r) override;
+  void RepaintNow() override;
+  void ControlAdded(Control& control) override;
+  void ControlRemoved(Control& control) override;
+  void ControlChanged(Control& control) override;
+  void Show() override;
+  void Hide() override;
+  void ShowModal() override;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+  void Paint();
+  void AskForLayout();
+  void UpdateLayout();
+  void ScrollBy(int bar, WPARAM request);
+  void ScrollTo(int x, int y);
+  void Press(MouseButton button, WPARAM wParam, LPARAM lParam);
+  void Move(WPARAM wParam, LPARAM lParam);
+  void Release(MouseButton button, WPARAM wParam, LPARAM lParam);
+  void CaptureLost();
+  void Command(WPARAM wParam, LPARAM lParam);
+  ChildControl* ChildOf(const Control& control) const;
+  HMENU BuildMenu() const;
+
+  Form& form_;
+  HWND handle_ = nullptr;
+  HICON icon_ = nullptr;
+  std::vector<std::unique_ptr<ChildControl>> children_;
+  int nextChildId_;
+  // The logical point at the client area's top-left corner.
+  int scrollX_ = 0;
+  int scrollY_ = 0;
+  bool horizontalBar_ = false;
+  bool verticalBar_ = false;
+  int clientW_ = -1;
+  int clientH_ = -1;
+  bool layoutPending_ = false;
+  bool inLayout_ = false;
+  // Our own ReleaseCapture also reports a lost capture, which is no loss.
+  bool releasingCapture_ = false;
+  bool shownBefore_ = false;
+};
+
+}  // namespace forms::win32

@@ -1,0 +1,43 @@
+#include "forms/win32/pointer_input.h"
+
+namespace forms::win32 {
+
+std::optional<MouseButton> PressedButton(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      return MouseButton::Left;
+    case WM_RBUTTONDOWN:
+      return MouseButton::Right;
+    case WM_MBUTTONDOWN:
+      return MouseButton::Middle;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<MouseButton> ReleasedButton(UINT message) {
+  switch (message) {
+    case WM_LBUTTONUP:
+      return MouseButton::Left;
+    case WM_RBUTTONUP:
+      return MouseButton::Right;
+    case WM_MBUTTONUP:
+      return MouseButton::Middle;
+    default:
+      return std::nullopt;
+  }
+}
+
+ShiftState ShiftOf(WPARAM wParam) {
+  ShiftState shift = 0;
+  if ((wParam & MK_SHIFT) != 0) shift |= shift::Shift;
+  if ((wParam & MK_CONTROL) != 0) shift |= shift::Ctrl;
+  // Mouse messages do not carry Alt; the key state at the time of the message does.
+  if (GetKeyState(VK_MENU) < 0) shift |= shift::Alt;
+  if ((wParam & MK_LBUTTON) != 0) shift |= shift::Left;
+  if ((wParam & MK_RBUTTON) != 0) shift |= shift::Right;
+  if ((wParam & MK_MBUTTON) != 0) shift |= shift::Middle;
+  return shift;
+}
+
+}  // namespace forms::win32
