@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/application.h"
+#include "forms/memo.h"
 #include "forms/win32/gdi_canvas.h"
 #include "forms/win32/gdi_fonts.h"
 #include "forms/win32/message_loop.h"
@@ -138,9 +139,16 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       Command(wParam, lParam);
       return 0;
     case WM_CTLCOLORSTATIC: {
-      // A read-only edit asks for the dialog grey; the rules box is white paper.
+      // A read-only edit asks for the dialog grey; the rules box is white paper, in the ink
+      // its font asks for.
       auto dc = reinterpret_cast<HDC>(wParam);
       SetBkColor(dc, RGB(255, 255, 255));
+      if (ChildControl* child = ChildOf(reinterpret_cast<HWND>(lParam))) {
+        if (const auto* memo = dynamic_cast<const Memo*>(&child->Source())) {
+          const Color ink = memo->GetFont().color;
+          SetTextColor(dc, RGB(ink.r, ink.g, ink.b));
+        }
+      }
       return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
     }
     case WM_CLOSE:
@@ -378,6 +386,24 @@ ChildControl* FormWindow::ChildOf(const Control& control) const {
   return nullptr;
 }
 
+ChildControl* FormWindow::ChildOf(HWND handle) const {
+  for (const auto& child : children_) {
+    if (child->Handle() == handle) return child.get();
+  }
+  return nullptr;
+}
+
+void FormWindow::SortByTabOrder() {
+  std::stable_sort(children_.begin(), children_.end(),
+                   [](const auto& a, const auto& b) { return a->TabOrder() < b->TabOrder(); });
+  // Tab follows the children's z-order, first to last.
+  HWND previous = HWND_TOP;
+  for (const auto& child : children_) {
+    SetWindowPos(child->Handle(), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    previous = child->Handle();
+  }
+}
+
 void FormWindow::ControlAdded(Control& control) {
   AskForLayout();
   if (!control.IsWindowed() || ChildOf(control) != nullptr) return;
@@ -385,6 +411,7 @@ void FormWindow::ControlAdded(Control& control) {
   if (child == nullptr) return;
   child->Sync(scrollX_, scrollY_);
   children_.push_back(std::move(child));
+  SortByTabOrder();
 }
 
 void FormWindow::ControlRemoved(Control& control) {
@@ -394,7 +421,10 @@ void FormWindow::ControlRemoved(Control& control) {
 
 void FormWindow::ControlChanged(Control& control) {
   AskForLayout();
-  if (ChildControl* child = ChildOf(control)) child->Sync(scrollX_, scrollY_);
+  if (ChildControl* child = ChildOf(control)) {
+    child->Sync(scrollX_, scrollY_);
+    SortByTabOrder();
+  }
 }
 
 void FormWindow::Show() {

@@ -46,6 +46,8 @@ class FormWindow : public FormPeer {
   void CaptureLost();
   void Command(WPARAM wParam, LPARAM lParam);
   ChildControl* ChildOf(const Control& control) const;
+  ChildControl* ChildOf(HWND handle) const;
+  void SortByTabOrder();
   HMENU BuildMenu() const;
 
   Form& form_;
