@@ -32,6 +32,15 @@ class FormWindow : public FormPeer {
   void ShowModal() override;
 
  private:
+  // Menu items and child controls share WM_COMMAND ids; IDOK and IDCANCEL stay free for the
+  // dialog keys.
+  static constexpr int MenuIdBase = 1000;
+  static constexpr int ChildIdBase = 100;
+  // Posted to itself so that layout runs once after a burst of changes, not inside each one.
+  static constexpr UINT LayoutMessage = WM_APP + 1;
+  // Logical pixels a scroll arrow or a wheel notch moves by.
+  static constexpr int ScrollStep = 16;
+
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
