@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "forms/geometry.h"
 
 namespace forms {
 
@@ -58,6 +61,12 @@ struct Picture {
     return !transparent.empty() && transparent[static_cast<std::size_t>(y * width + x)];
   }
 };
+
+// Lays `picture` out over `at` by nearest-neighbour stretching and hands each run of equal
+// opaque pixels of a row to `fill` as one rectangle; transparent pixels are skipped, so they
+// leave whatever is below them.
+void ForEachPictureRun(const Rect& at, const Picture& picture,
+                       const std::function<void(const Rect&, Color)>& fill);
 
 // Reads the XPM 3 text form (the strings of a C array, without the C syntax). Throws
 // forms::Exception when the picture is malformed.

@@ -56,31 +56,8 @@ void FltkCanvas::Text(int x, int y, std::string_view utf8, const Font& font) {
 }
 
 void FltkCanvas::DrawPicture(const Rect& r, const Picture& picture) {
-  if (picture.Empty() || r.Empty()) return;
-  const Rect at = mapping_.ToWindow(r);
-  // Nearest-neighbour stretch, one rectangle per run of equal opaque pixels; transparent pixels
-  // leave whatever is below them.
-  for (int py = 0; py < picture.height; ++py) {
-    const int top = at.top + py * at.height / picture.height;
-    const int bottom = at.top + (py + 1) * at.height / picture.height;
-    if (bottom <= top) continue;
-    int px = 0;
-    while (px < picture.width) {
-      if (picture.TransparentAt(px, py)) {
-        ++px;
-        continue;
-      }
-      const Color c = picture.At(px, py);
-      int end = px + 1;
-      while (end < picture.width && !picture.TransparentAt(end, py) && picture.At(end, py) == c) {
-        ++end;
-      }
-      const int left = at.left + px * at.width / picture.width;
-      const int right = at.left + end * at.width / picture.width;
-      FillWindowRect({left, top, right - left, bottom - top}, c);
-      px = end;
-    }
-  }
+  ForEachPictureRun(mapping_.ToWindow(r), picture,
+                    [this](const Rect& run, Color c) { FillWindowRect(run, c); });
 }
 
 }  // namespace forms::fltk

@@ -66,30 +66,7 @@ void GdiCanvas::Text(int x, int y, std::string_view utf8, const Font& font) {
 }
 
 void GdiCanvas::DrawPicture(const Rect& r, const Picture& picture) {
-  if (picture.Empty() || r.Empty()) return;
-  // Nearest-neighbour stretch, one fill per run of equal opaque pixels; transparent pixels
-  // leave whatever is below them.
-  for (int py = 0; py < picture.height; ++py) {
-    const int top = r.top + py * r.height / picture.height;
-    const int bottom = r.top + (py + 1) * r.height / picture.height;
-    if (bottom <= top) continue;
-    int px = 0;
-    while (px < picture.width) {
-      if (picture.TransparentAt(px, py)) {
-        ++px;
-        continue;
-      }
-      const Color c = picture.At(px, py);
-      int end = px + 1;
-      while (end < picture.width && !picture.TransparentAt(end, py) && picture.At(end, py) == c) {
-        ++end;
-      }
-      const int left = r.left + px * r.width / picture.width;
-      const int right = r.left + end * r.width / picture.width;
-      FillRect({left, top, right - left, bottom - top}, c);
-      px = end;
-    }
-  }
+  ForEachPictureRun(r, picture, [this](const Rect& run, Color c) { FillRect(run, c); });
 }
 
 }  // namespace forms::win32

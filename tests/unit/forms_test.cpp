@@ -73,6 +73,20 @@ TEST(Xpm, ReadsTheIconAndRejectsBrokenPictures) {
   EXPECT_THROW(forms::PictureFromXpm(good, 3), forms::Exception);
 }
 
+TEST(PictureRuns, StretchedRunsSkipTransparentPixels) {
+  const char* const xpm[] = {"3 2 3 1", "r c #FF0000", "y c #FFFF00", ". c None", "rr.", "ry."};
+  const forms::Picture p = forms::PictureFromXpm(xpm, 6);
+  std::vector<std::pair<forms::Rect, forms::Color>> runs;
+  forms::ForEachPictureRun({10, 20, 6, 4}, p,
+                           [&](const forms::Rect& r, forms::Color c) { runs.emplace_back(r, c); });
+  const std::vector<std::pair<forms::Rect, forms::Color>> expected{
+      {{10, 20, 4, 2}, forms::colors::Red},
+      {{10, 22, 2, 2}, forms::colors::Red},
+      {{12, 22, 2, 2}, forms::colors::Yellow},
+  };
+  EXPECT_EQ(runs, expected);
+}
+
 // A press, its moves and its release, as one control sees them.
 struct Recorder {
   std::vector<std::string> events;
