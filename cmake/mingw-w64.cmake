@@ -1,5 +1,6 @@
-# Cross-building the Windows game from Debian with MinGW-w64:
-#   cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+# Cross-building the Windows game from Debian with MinGW-w64 (scripts/build-windows does this;
+# scripts/test-windows builds the headless tests the same way and runs them under Wine):
+#   cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 #         -DBRISAQUE_FLTK=OFF -DBRISAQUE_TESTS=OFF -DBRISAQUE_WIN32=ON
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -19,3 +20,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # One .exe that runs on a bare Windows: no libstdc++, libgcc or winpthread DLL beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# CTest runs the cross-built tests under Wine. Without WINEPREFIX each run gets a fresh prefix
+# of its own; scripts/test-windows makes one for the whole run instead.
+get_filename_component(_brisaque_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${_brisaque_root}/scripts/wine-run")

@@ -105,7 +105,10 @@ void WatchForCrashes() {
 #ifdef BRISAQUE_UNDER_ASAN
   __sanitizer_set_death_callback(ReportCrash);
 #else
-  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(s, OnFatalSignal);
+  for (int s : {SIGSEGV, SIGFPE, SIGILL}) std::signal(s, OnFatalSignal);
+#ifdef SIGBUS  // Windows has no bus error
+  std::signal(SIGBUS, OnFatalSignal);
+#endif
 #endif
 }
 
