@@ -6,7 +6,10 @@
 #include <FL/x.H>
 #include <X11/Xlib.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -14,16 +17,21 @@ namespace forms::fltk {
 
 namespace {
 
-// FLTK and the window-manager hints look these up one at a time as they start, each a round
-// trip to the server. Asked for together, they are answered in one, and Xlib keeps the answers.
+// FLTK, the window-manager hints and Xlib's own XSetWMProperties look these up one at a time as
+// they start, each a round trip to the server. Asked for together, they are answered in one, and
+// Xlib keeps the answers.
 void AskForAtomsAtOnce(Display* display) {
   static const char* const names[] = {"CLIPBOARD",
                                       "CLIPBOARD_TIMESTAMP",
+                                      "COMPOUND_TEXT",
+                                      "INCR",
                                       "PRIMARY_TIMESTAMP",
                                       "TARGETS",
+                                      "TEXT",
                                       "TIMESTAMP",
                                       "UTF8_STRING",
                                       "WM_DELETE_WINDOW",
+                                      "WM_LOCALE_NAME",
                                       "WM_PROTOCOLS",
                                       "XdndActionCopy",
                                       "XdndAware",
@@ -64,6 +72,20 @@ void AskForAtomsAtOnce(Display* display) {
   XInternAtoms(display, const_cast<char**>(names), count, False, atoms);
 }
 
+// FLTK's warnings as they were before the display opened.
+void (*toolkitWarning)(const char*, ...) = nullptr;
+
+// The executable tells FLTK that there is no input method (input_method.cpp), which FLTK reports
+// once as it opens the display; a player would only wonder about it. Any other word goes on.
+void WarnUnlessAboutInputMethod(const char* format, ...) {
+  char text[256];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  if (std::strcmp(text, "XOpenIM() failed") != 0) toolkitWarning("%s", text);
+}
+
 }  // namespace
 
 void OpenDisplay() {
@@ -76,7 +98,10 @@ void OpenDisplay() {
                     "): lancez le jeu dans une session graphique, ou sous Xvfb");
   }
   AskForAtomsAtOnce(display);
+  toolkitWarning = Fl::warning;
+  Fl::warning = WarnUnlessAboutInputMethod;
   fl_open_display(display);
+  Fl::warning = toolkitWarning;
 }
 
 void WaitForServer() {
