@@ -16,7 +16,8 @@ namespace forms::fltk {
 
 MemoWidget::MemoWidget(Memo& memo)
     : Fl_Text_Editor(0, 0, 10, 10), memo_(&memo), text_(std::make_unique<Fl_Text_Buffer>()) {
-  buffer(text_.get());
+  // The buffer is attached by the first Sync, once the font is known: FLTK measures whatever
+  // it holds in the font it has, and would open its own default font for nothing.
   box(TextBoxType());
   color(FL_WHITE);
   // With no side named for them, FLTK never shows the scroll bars.
@@ -28,7 +29,12 @@ MemoWidget::MemoWidget(Memo& memo)
 }
 
 MemoWidget::~MemoWidget() {
-  buffer(nullptr);
+  // The buffer goes before FLTK's part of the box, which must not reach it then. Detached the
+  // ordinary way, FLTK would first lay out the removal of the whole text, which nobody sees.
+  if (buffer() == nullptr) return;
+  text_->remove_modify_callback(buffer_modified_cb, this);
+  text_->remove_predelete_callback(buffer_predelete_cb, this);
+  mBuffer = nullptr;
 }
 
 void MemoWidget::Sync(const ClientMapping& mapping) {
@@ -47,12 +53,15 @@ void MemoWidget::Sync(const ClientMapping& mapping) {
     wrap_mode(wrapping != 0 ? WRAP_AT_BOUNDS : WRAP_NONE, 0);
     wrapping_ = wrapping;
   }
+  // Each change of width lays the whole text out again, and so does each change of text: the
+  // box takes its place while its buffer is still empty, and then the text, measured once.
+  if (buffer() == nullptr) buffer(text_.get());
+  SyncPlacement(*this, *memo_, mapping);
   const std::string wanted = memo_->Text();
   char* held = text_->text();
   const bool same = wanted == held;
   std::free(held);
   if (!same) text_->text(wanted.c_str());
-  SyncPlacement(*this, *memo_, mapping);
 }
 
 void MemoWidget::resize(int x, int y, int w, int h) {
