@@ -35,17 +35,51 @@ RECT WorkAreaOf(HWND window) {
   return info.rcWork;
 }
 
+// The normal bounds are those of what the player sees below the title bar, the menu bar and
+// the client area, as the Linux build shows them too: the window is that plus its frame and
+// title bar (which a window manager draws around the window's X window under Wine).
+RECT NormalWindowRect(const Form& form) {
+  const Rect& normal = form.NormalBounds;
+  RECT r{normal.left, normal.top, normal.Right(), normal.Bottom()};
+  AdjustWindowRectEx(&r, WindowStyle(form), FALSE, WindowExStyle(form));
+  return r;
+}
+
+// Where the system puts a maximized window: over the work area, with its sizing border just
+// off it on every side and its title bar at the top.
+RECT MaximizedWindowRect(HWND window, const Form& form) {
+  const RECT work = WorkAreaOf(window);
+  RECT framed = work;
+  AdjustWindowRectEx(&framed, WindowStyle(form), FALSE, WindowExStyle(form));
+  // The frame's thickness is the same on all four sides; the top also holds the title bar.
+  const int sideX = work.left - framed.left;
+  const int sideY = framed.bottom - work.bottom;
+  return {work.left - sideX, work.top - sideY, work.right + sideX, work.bottom + sideY};
+}
+
 }  // namespace
 
 void ShowPlaced(HWND window, const Form& form) {
-  const Rect& normal = form.NormalBounds;
   if (form.InitialState == WindowState::Maximized) {
-    // The normal bounds are where "restore" brings the window back to.
+    // Sized as maximized before it is maximized: under Wine, maximizing a window only asks the
+    // window manager to resize its X window, and with none running the X window would keep the
+    // size it had, showing part of a client area the form believes to be the whole screen.
+    const RECT maximized = MaximizedWindowRect(window, form);
+    SetWindowPos(window, nullptr, maximized.left, maximized.top, maximized.right - maximized.left,
+                 maximized.bottom - maximized.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(window, SW_SHOWMAXIMIZED);
+    // Maximizing kept the size it had as the one to restore to; "restore" must bring back the
+    // normal bounds instead.
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
+    GetWindowPlacement(window, &placement);
     placement.showCmd = SW_SHOWMAXIMIZED;
-    placement.rcNormalPosition = {normal.left, normal.top, normal.Right(), normal.Bottom()};
+    placement.rcNormalPosition = NormalWindowRect(form);
     SetWindowPlacement(window, &placement);
+    // Wine moves a maximized window to the screen's corner when its placement is set, frame
+    // and all; back over the work area.
+    SetWindowPos(window, nullptr, maximized.left, maximized.top, maximized.right - maximized.left,
+                 maximized.bottom - maximized.top, SWP_NOZORDER | SWP_NOACTIVATE);
     return;
   }
   if (form.Border == BorderStyle::Dialog || form.Position == FormPosition::ScreenCenter) {
@@ -55,7 +89,8 @@ void ShowPlaced(HWND window, const Form& form) {
     const int top = work.top + (work.bottom - work.top - size.cy) / 2;
     SetWindowPos(window, nullptr, left, top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   } else {
-    SetWindowPos(window, nullptr, normal.left, normal.top, normal.width, normal.height,
+    const RECT r = NormalWindowRect(form);
+    SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
   ShowWindow(window, SW_SHOW);
