@@ -3,12 +3,17 @@
 namespace forms::win32 {
 
 std::optional<MouseButton> PressedButton(UINT message) {
+  // A window whose class takes double clicks (the edit control of the rules box) gets the
+  // second press of a quick pair as a double click: still a press, and the game counts each.
   switch (message) {
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
       return MouseButton::Left;
     case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
       return MouseButton::Right;
     case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
       return MouseButton::Middle;
     default:
       return std::nullopt;
