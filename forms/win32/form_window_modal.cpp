@@ -37,6 +37,17 @@ void FormWindow::ShowModal() {
       break;
     }
   }
+  // A press or a key meant for a window disabled meanwhile may still wait in the queue: Wine
+  // queues input before it looks at whether its window takes any, and the message that ended
+  // the loop (a close request from the window manager) may have been posted after it and
+  // handled first. Once the window is enabled again it would take that input as its own.
+  for (HWND window : disabled.windows) {
+    MSG stale{};
+    while (PeekMessageW(&stale, window, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+    }
+    while (PeekMessageW(&stale, window, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    }
+  }
   // Owners first, so that hiding the form gives the activation back to one of them.
   for (HWND window : disabled.windows) EnableWindow(window, TRUE);
   ShowWindow(handle_, SW_HIDE);
