@@ -5,6 +5,7 @@
 #include "tests/window/board_picture.h"
 #include "tests/window/expected_layout.h"
 #include "tests/window/game_test.h"
+#include "tests/window/harness/run_config.h"
 #include "tests/window/player.h"
 
 namespace wintest {
@@ -47,15 +48,27 @@ TEST_P(AboutBox, OpensFromTheMenuAndClosesLeavingTheBoardAsItWas) {
   Game().ClickScreen(*item);
   const auto dialog = Game().WaitForWindow(expected::AboutTitle);
   ASSERT_TRUE(dialog.has_value()) << "no \"" << expected::AboutTitle << "\" window appeared";
-  const Box& box = dialog->bounds;
-  EXPECT_EQ(box.width, expected::AboutClientWidth);
-  EXPECT_EQ(box.height, expected::AboutClientHeight);
+  const Box& window = dialog->bounds;
+  const auto client = player::AboutClientArea(Game(), *dialog);
+  ASSERT_TRUE(client.has_value()) << "no panel of the dialog's in " << Describe(window);
+  EXPECT_EQ(client->width, expected::AboutClientWidth) << Describe(*client);
+  EXPECT_EQ(client->height, expected::AboutClientHeight) << Describe(*client);
+  // Centred on the screen. The Linux build's window is its client area; the Windows game
+  // centres its whole window, title bar included, which puts the client area lower by half the
+  // title bar's height (drawn or not: without a window manager nothing draws it under Wine).
   const Box screen = Game().Screen().Bounds();
-  EXPECT_NEAR(box.left, (screen.width - box.width) / 2, 1) << "not centred";
-  EXPECT_NEAR(box.top, (screen.height - box.height) / 2, 1) << "not centred";
-  const Box ok = expected::AboutOkButton.Offset(box.TopLeft());
+  const Point centred{(screen.width - client->width) / 2, (screen.height - client->height) / 2};
+  EXPECT_NEAR(client->left, centred.x, 1) << "not centred: " << Describe(*client);
+  if (CurrentRunConfig().WindowsGame()) {
+    EXPECT_GE(client->top, centred.y) << "not centred: " << Describe(*client);
+    EXPECT_LE(client->top, centred.y + expected::MaxTitleBarHeight / 2 + 1)
+        << "not centred: " << Describe(*client);
+  } else {
+    EXPECT_NEAR(client->top, centred.y, 1) << "not centred: " << Describe(*client);
+  }
+  const Box ok = expected::AboutOkButton.Offset(client->TopLeft());
   const Frame open = Game().WaitFor(
-      box, [&](const Frame& f) { return f.Screen().Count(ok.Inset(4), IsDarkInk) > 10; });
+      window, [&](const Frame& f) { return f.Screen().Count(ok.Inset(4), IsDarkInk) > 10; });
   EXPECT_GT(open.Screen().Count(ok.Inset(4), IsDarkInk), 10) << "no OK caption on the dialog";
   Game().SaveScreenshot("open");
   // The dialog is modal: a click on the board's commands meanwhile must come to nothing, now

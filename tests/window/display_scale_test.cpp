@@ -8,6 +8,7 @@
 #include "tests/window/board_picture.h"
 #include "tests/window/expected_layout.h"
 #include "tests/window/harness/game_session.h"
+#include "tests/window/harness/run_config.h"
 
 namespace wintest {
 namespace {
@@ -39,6 +40,10 @@ std::vector<Box> LimeColumns(const Image& screen, const Box& window) {
 class DisplayScale : public ::testing::TestWithParam<DpiCase> {};
 
 TEST_P(DisplayScale, SpacesThePegsByTheScaleItReadsFromXftDpi) {
+  if (CurrentRunConfig().WindowsGame()) {
+    GTEST_SKIP()
+        << "Wine keeps a display scale of its own: Xft.dpi does not scale the Windows game";
+  }
   const DpiCase& c = GetParam();
   GameSession game("DisplayScale." + std::to_string(c.dpi) + "dpi",
                    {.xftDpi = c.dpi, .scale = 1, .windowManager = false, .findBoard = false});

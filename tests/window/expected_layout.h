@@ -54,7 +54,13 @@ struct SpotBounds {
 };
 inline constexpr SpotBounds HiddenSpot{440, 452, 132, 144};
 
+// Taller than any title bar a window system draws at the display's own scale: the Windows game
+// under Wine has one above its client area even where nothing draws it (no window manager).
+inline constexpr int MaxTitleBarHeight = 32;
+
 inline constexpr int AboutClientWidth = 298;
+// The bevelled panel that holds the icon and the texts.
+inline constexpr Box AboutPanel{8, 8, 281, 161};
 inline constexpr int AboutClientHeight = 213;
 inline constexpr Box AboutOkButton{111, 180, 75, 25};
 

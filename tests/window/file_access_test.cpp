@@ -20,6 +20,11 @@ class FileAccess : public GameTest {
  protected:
   void SetUp() override {
     RunConfig& config = CurrentRunConfig();
+    if (config.WindowsGame()) {
+      GTEST_SKIP() << "under Wine the trace is Wine's: its loader reads the prefix's DLLs and "
+                      "its server rewrites the prefix's registry, and nothing tells the game's "
+                      "own file use apart from theirs";
+    }
     saved_ = config.gameCommand;
     trace_ = config.outputDirectory / "file-access.strace";
     home_ = config.outputDirectory / "file-access-home";
@@ -34,6 +39,7 @@ class FileAccess : public GameTest {
   }
   void TearDown() override {
     GameTest::TearDown();  // closes the window: anything written at exit is in the trace too
+    if (saved_.empty()) return;
     CurrentRunConfig().gameCommand = saved_;
   }
 

@@ -8,6 +8,7 @@
 #include "tests/window/board_picture.h"
 #include "tests/window/expected_layout.h"
 #include "tests/window/game_test.h"
+#include "tests/window/harness/run_config.h"
 #include "tests/window/player.h"
 
 namespace wintest {
@@ -16,9 +17,18 @@ namespace {
 constexpr int DoubleDpi = 192;
 constexpr int Double = 2;
 
+// Wine keeps a display scale of its own, in its prefix's settings, and the Windows game under
+// it is drawn the same with Xft.dpi at 192 as without it.
+constexpr const char* WineScaleReason =
+    "Wine keeps a display scale of its own: Xft.dpi does not scale the Windows game";
+
 class HiDpi : public GameTest {
  protected:
   SessionOptions Options() const override { return {.xftDpi = DoubleDpi, .scale = Double}; }
+  void SetUp() override {
+    if (CurrentRunConfig().WindowsGame()) GTEST_SKIP() << WineScaleReason;
+    GameTest::SetUp();
+  }
 };
 
 // How many screen pixels from `start` on, going right, match.
@@ -224,10 +234,13 @@ TEST_F(HiDpi, AboutDialogIsTwiceItsSize) {
   const auto dialog = Game().WaitForWindow(expected::AboutTitle);
   ASSERT_TRUE(dialog.has_value()) << "no \"" << expected::AboutTitle << "\" window appeared";
   const Box& box = dialog->bounds;
-  EXPECT_EQ(box.width, Double * expected::AboutClientWidth);
-  EXPECT_EQ(box.height, Double * expected::AboutClientHeight);
-  // The dialog's client area starts at its window's corner.
-  const auto inDialog = [&](const Frame& f) { return Frame(f.Screen(), box.TopLeft(), Double); };
+  const auto client = player::AboutClientArea(Game(), *dialog);
+  ASSERT_TRUE(client.has_value()) << "no doubled panel of the dialog's in " << Describe(box);
+  EXPECT_EQ(client->width, Double * expected::AboutClientWidth);
+  EXPECT_EQ(client->height, Double * expected::AboutClientHeight);
+  const auto inDialog = [&](const Frame& f) {
+    return Frame(f.Screen(), client->TopLeft(), Double);
+  };
   const Box ok = expected::AboutOkButton;
   const Frame open = inDialog(Game().WaitFor(
       box, [&](const Frame& f) { return inDialog(f).Count(ok.Inset(4), IsDarkInk) > 10; }));

@@ -1,6 +1,7 @@
 #include "tests/window/player.h"
 
 #include "tests/window/board_picture.h"
+#include "tests/window/harness/client_origin.h"
 
 namespace wintest::player {
 namespace {
@@ -99,6 +100,19 @@ std::optional<Point> AboutMenuItem(GameSession& game) {
   const Box text = frame.Screen().BoundsOf(strip, IsDarkInk);
   if (text.width == 0) return std::nullopt;
   return text.Centre();
+}
+
+std::optional<Box> AboutClientArea(GameSession& game, const TopLevelWindow& dialog) {
+  const Box& window = dialog.bounds;
+  const auto origin = [&](const Frame& f) {
+    return FindDialogClientOrigin(f.Screen(), window, game.Scale());
+  };
+  const auto found =
+      origin(game.WaitFor(window, [&](const Frame& f) { return origin(f).has_value(); }));
+  if (!found) return std::nullopt;
+  const int side = found->x - window.left;
+  return Box{found->x, found->y, window.Right() - side - found->x,
+             window.Bottom() - side - found->y};
 }
 
 }  // namespace wintest::player

@@ -34,4 +34,10 @@ Point HiddenSpotCentre();
 // The menu bar's "About", found as the first text in the strip above the client area.
 std::optional<Point> AboutMenuItem(GameSession& game);
 
+// The About dialog's client area on the screen, once the dialog shows its panel: found from
+// the panel, and as far from the window's right and bottom edges as from its left one (a frame
+// the window draws itself, as Wine does without a window manager, is as thick on those sides;
+// a window without one has the client area as the whole window).
+std::optional<Box> AboutClientArea(GameSession& game, const TopLevelWindow& dialog);
+
 }  // namespace wintest::player

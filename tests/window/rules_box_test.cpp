@@ -16,16 +16,24 @@ bool SolutionCaptionBlack(const Frame& f) {
 }
 
 // Keys typed into the box change nothing in it. The presses on the hidden spot around the
-// typing place the caret at the same spot each time, and their visible toggle shows that the
-// keys before them have been handled.
+// typing place the caret at the same place each time (the end of the last line, left of and
+// above the spot), and their visible toggle shows that the keys before them have been handled.
+// They are made at opposite corners of the spot, too far apart to make a double click, which
+// would select a word.
 TEST_F(RulesBox, IgnoresTyping) {
-  player::PressInRules(Game(), player::HiddenSpotCentre());
+  const auto& spot = expected::HiddenSpot;
+  const Point first{spot.left + 2, spot.top + 2}, second{spot.right - 2, spot.bottom - 2};
+  player::PressInRules(Game(), first);
   const Frame focused = Game().WaitFor(SolutionCaptionBlack);
   ASSERT_TRUE(SolutionCaptionBlack(focused));
   const Image before = focused.Crop(expected::RulesMemo);
   for (const Key key : {Key::Space, Key::Return, Key::Space}) Game().TapKey(key);
-  player::PressInRules(Game(), player::HiddenSpotCentre());
-  const Frame after = Game().WaitFor([](const Frame& f) { return !SolutionCaptionBlack(f); });
+  player::PressInRules(Game(), second);
+  // A blinking caret (the Windows edit control's) shows in some frames and not in others: the
+  // box is unchanged if it looks as before in one of the frames after the press.
+  const Frame after = Game().WaitFor([&](const Frame& f) {
+    return !SolutionCaptionBlack(f) && f.Crop(expected::RulesMemo) == before;
+  });
   ASSERT_FALSE(SolutionCaptionBlack(after));
   const Image typed = after.Crop(expected::RulesMemo);
   EXPECT_EQ(DifferingPixels(typed, before), 0)

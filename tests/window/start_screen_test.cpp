@@ -4,6 +4,7 @@
 #include "tests/window/board_picture.h"
 #include "tests/window/expected_layout.h"
 #include "tests/window/game_test.h"
+#include "tests/window/harness/run_config.h"
 #include "tests/window/player.h"
 
 namespace wintest {
@@ -17,7 +18,19 @@ TEST_F(StartScreen, ShowsThreeLimePegsAndFourOutlinedDiscsWidestFirstOnTheLeftPe
 
 // Started maximized; with no window manager reserving any of it, the work area is the screen.
 TEST_F(StartScreen, OpensMaximizedOverTheWholeScreen) {
-  EXPECT_EQ(Describe(Game().MainWindow().bounds), Describe(Game().Screen().Bounds()));
+  const Box window = Game().MainWindow().bounds;
+  const Box screen = Game().Screen().Bounds();
+  if (!CurrentRunConfig().WindowsGame()) {
+    EXPECT_EQ(Describe(window), Describe(screen));
+    return;
+  }
+  // Wine leaves the title bar to a window manager: its X window holds the menu bar and the
+  // client area, and with no manager running nothing is drawn in the title bar's strip above.
+  EXPECT_EQ(window.left, screen.left) << Describe(window);
+  EXPECT_EQ(window.width, screen.width) << Describe(window);
+  EXPECT_EQ(window.Bottom(), screen.Bottom()) << Describe(window);
+  EXPECT_GT(window.top, screen.top) << Describe(window);
+  EXPECT_LE(window.top, expected::MaxTitleBarHeight) << Describe(window);
 }
 
 TEST_F(StartScreen, ShowsTheRedMoveCounterAtItsPlace) {

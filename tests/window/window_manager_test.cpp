@@ -11,6 +11,7 @@
 #include "tests/window/board_picture.h"
 #include "tests/window/expected_layout.h"
 #include "tests/window/game_test.h"
+#include "tests/window/harness/run_config.h"
 #include "tests/window/player.h"
 
 namespace wintest {
@@ -90,6 +91,14 @@ class UnderWindowManager : public GameTest {
   int menuBottom_ = 0;
 };
 
+// Seen with Wine 8 and openbox: once openbox has restored the window (its _NET_WM_STATE holds
+// no maximized state any more), the Windows game still lays out and paints as maximized, with
+// no scroll bars, and its X window keeps the size Wine gave it; Wine never passes the restore
+// on to the program, whatever size the window was shown at first.
+constexpr const char* WineRestoreReason =
+    "under Wine a restore made by the window manager does not reach the Windows game, which "
+    "stays maximized in Windows' terms";
+
 bool HasArrowInk(const Image& screen, const Box& square) {
   return screen.Count(square.Inset(3), IsBlack) >= 6;
 }
@@ -119,6 +128,7 @@ TEST_F(UnderWindowManager, StartsMaximizedThroughTheManagersStandardState) {
 }
 
 TEST_F(UnderWindowManager, RestoredItTakesItsNormalBoundsAndShowsScrollBars) {
+  if (CurrentRunConfig().WindowsGame()) GTEST_SKIP() << WineRestoreReason;
   SetMaximized(false);
   const TopLevelWindow& window = Game().MainWindow();
   EXPECT_EQ(Describe(window.bounds), Describe(NormalBounds));
@@ -143,6 +153,7 @@ struct Drop {
 // Each drop is made in the restored window scrolled right and down; the window is then
 // maximized, which shows the whole board unscrolled, to check where the disc is.
 TEST_F(UnderWindowManager, DiscDraggedInTheScrolledWindowLandsWhereTheRulesSay) {
+  if (CurrentRunConfig().WindowsGame()) GTEST_SKIP() << WineRestoreReason;
   const Drop drops[] = {{321, 3}, {320, 0}, {161, 2}};
   const Stacks start = StartingStacks(expected::StartDiscs);
   const Box disc = TopDiscBox(start, 1);

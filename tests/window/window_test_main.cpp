@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "tests/window/harness/child_process.h"
 #include "tests/window/harness/run_config.h"
 
 int main(int argc, char** argv) {
@@ -21,5 +22,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (config.gameCommand.empty()) config.gameCommand = {BRISAQUE_GAME};
+  // Wine leaves its server and system processes behind its programs; as their adopter, the
+  // sessions can wait for them and end them.
+  wintest::AdoptOrphans();
   return RUN_ALL_TESTS();
 }

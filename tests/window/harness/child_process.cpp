@@ -7,7 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -38,6 +42,55 @@ std::vector<std::string> Environment(const ProcessOptions& options) {
   }
   for (const auto& [name, value] : options.environment) entries.push_back(name + "=" + value);
   return entries;
+}
+
+// The processes this one started itself and waits for by their own ChildProcess; any other
+// child is an adopted orphan.
+std::set<pid_t>& StartedHere() {
+  static std::set<pid_t> pids;
+  return pids;
+}
+
+// This process's children that no ChildProcess started, zombies included.
+std::vector<pid_t> AdoptedChildren() {
+  const pid_t self = getpid();
+  std::vector<pid_t> found;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // "pid (command) state ppid ...": the command may hold spaces and parentheses.
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    int parent = 0;
+    if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) != 2) continue;
+    const pid_t pid = std::stoi(name);
+    if (parent == self && StartedHere().count(pid) == 0) found.push_back(pid);
+  }
+  return found;
+}
+
+std::string CommandLineOf(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline");
+  std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  for (char& c : line) {
+    if (c == '\0') c = ' ';
+  }
+  return std::to_string(pid) + ": " + line;
+}
+
+// Reaps the adopted children that have ended and returns those still running.
+std::vector<pid_t> ReapAdopted() {
+  std::vector<pid_t> running;
+  for (const pid_t pid : AdoptedChildren()) {
+    int raw = 0;
+    if (waitpid(pid, &raw, WNOHANG) == 0) running.push_back(pid);
+  }
+  return running;
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
@@ -77,6 +130,7 @@ ChildProcess::ChildProcess(const ProcessOptions& options) {
   }
   close(logFd);
   if (pid_ < 0) throw std::runtime_error(std::string("fork failed: ") + strerror(errno));
+  StartedHere().insert(pid_);
 }
 
 ChildProcess::~ChildProcess() {
@@ -87,7 +141,10 @@ std::optional<ExitStatus> ChildProcess::Poll() {
   if (status_) return status_;
   int raw = 0;
   const pid_t done = waitpid(pid_, &raw, WNOHANG);
-  if (done == pid_) status_ = FromWaitStatus(raw);
+  if (done == pid_) {
+    status_ = FromWaitStatus(raw);
+    StartedHere().erase(pid_);
+  }
   return status_;
 }
 
@@ -113,9 +170,37 @@ ExitStatus ChildProcess::Stop(std::chrono::milliseconds grace) {
       int raw = 0;
       waitpid(pid_, &raw, 0);
       status_ = FromWaitStatus(raw);
+      StartedHere().erase(pid_);
     }
   }
   return *status_;
+}
+
+void AdoptOrphans() {
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+}
+
+std::vector<std::string> EndLeftoverProcesses(std::chrono::milliseconds patience) {
+  using Clock = std::chrono::steady_clock;
+  const auto waitUntil = [](Clock::time_point deadline) {
+    std::vector<pid_t> running = ReapAdopted();
+    while (!running.empty() && Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      running = ReapAdopted();
+    }
+    return running;
+  };
+  std::vector<pid_t> running = waitUntil(Clock::now() + patience);
+  std::vector<std::string> ended;
+  if (running.empty()) return ended;
+  for (const pid_t pid : running) {
+    ended.push_back(CommandLineOf(pid));
+    kill(pid, SIGTERM);
+  }
+  running = waitUntil(Clock::now() + std::chrono::milliseconds(2000));
+  for (const pid_t pid : running) kill(pid, SIGKILL);
+  waitUntil(Clock::now() + std::chrono::milliseconds(2000));
+  return ended;
 }
 
 }  // namespace wintest

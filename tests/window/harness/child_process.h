@@ -50,4 +50,15 @@ class ChildProcess {
   std::optional<ExitStatus> status_;
 };
 
+// Makes this process the one that inherits every process its children leave behind (a
+// subreaper), so that daemons a game starts, such as Wine's wineserver and its system
+// processes, stay within reach of the tests instead of going to init.
+void AdoptOrphans();
+
+// Waits up to `patience` for the processes left behind by finished children (adopted as
+// orphans, started by no ChildProcess) to end on their own, then ends the rest: SIGTERM, and
+// SIGKILL if they are still there after a grace time. Returns the command lines of those it
+// had to end, for the log.
+std::vector<std::string> EndLeftoverProcesses(std::chrono::milliseconds patience);
+
 }  // namespace wintest

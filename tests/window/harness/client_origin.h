@@ -14,4 +14,11 @@ namespace wintest {
 std::optional<Point> FindClientOrigin(const Image& screen, const Box& window, int scale = 1,
                                       std::string* whyNot = nullptr);
 
+// Finds the About dialog's client origin the same way, from its panel's bevel (a lowered cut
+// around a raised one, at a known client position and size): the dialog's window may or may
+// not hold a frame and a title bar of its own (Wine draws them inside the window when no
+// window manager does).
+std::optional<Point> FindDialogClientOrigin(const Image& screen, const Box& window, int scale = 1,
+                                            std::string* whyNot = nullptr);
+
 }  // namespace wintest

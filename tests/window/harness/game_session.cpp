@@ -1,6 +1,7 @@
 #include "tests/window/harness/game_session.h"
 
 #include <algorithm>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -31,6 +32,10 @@ std::optional<Point> ShowsLime(const Image& screen, const Box& window, std::stri
 
 }  // namespace
 
+milliseconds StartTimeout() {
+  return CurrentRunConfig().WindowsGame() ? milliseconds(60000) : milliseconds(15000);
+}
+
 GameSession::GameSession(const std::string& name, const SessionOptions& options)
     : name_(name), options_(options) {
   const RunConfig& config = CurrentRunConfig();
@@ -56,6 +61,14 @@ GameSession::GameSession(const std::string& name, const SessionOptions& options)
 
 GameSession::~GameSession() {
   game_->Stop();
+  // What the game left running (Wine's server and system processes, which wind down once its
+  // last program has gone) must be gone too before the next scenario starts its game.
+  const auto leftovers = EndLeftoverProcesses(LeftoverPatience);
+  if (!leftovers.empty()) {
+    std::ofstream log(OutputFile(name_ + ".game.log"), std::ios::app);
+    log << "\n[window_tests] ended processes the game left running:\n";
+    for (const std::string& process : leftovers) log << "  " << process << "\n";
+  }
   if (windowManager_) windowManager_->Stop();
   screen_.reset();
   display_.reset();
@@ -75,7 +88,7 @@ void GameSession::StartWindowManager() {
       .inheritedFd = std::nullopt,
       .log = OutputFile(name_ + ".wm.log"),
   });
-  const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
+  const auto deadline = std::chrono::steady_clock::now() + StartTimeout();
   while (!screen_->WindowManagerReady()) {
     if (const auto status = windowManager_->WaitForExit(milliseconds(0))) {
       throw std::runtime_error("the window manager ended at start (" + Describe(*status) +
@@ -86,13 +99,13 @@ void GameSession::StartWindowManager() {
     }
     std::this_thread::sleep_for(PollInterval);
   }
-  if (!screen_->WindowManagerTakesWindows(StartTimeout)) {
+  if (!screen_->WindowManagerTakesWindows(StartTimeout())) {
     throw std::runtime_error("the window manager took no window over in time");
   }
 }
 
 void GameSession::WaitForMainWindow() {
-  const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
+  const auto deadline = std::chrono::steady_clock::now() + StartTimeout();
   std::string whyNot = "no window titled " + std::string(expected::MainTitle) + " was mapped";
   std::optional<Image> previous;
   Box previousBounds;

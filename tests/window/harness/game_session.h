@@ -18,7 +18,12 @@ using std::chrono::milliseconds;
 // How long the game may take to show a change; generous so a loaded CI machine does not fail
 // a scenario that is merely slow. Waits end as soon as the change is on the screen.
 inline constexpr milliseconds ChangeTimeout{5000};
-inline constexpr milliseconds StartTimeout{15000};
+// Until the first paint; Wine also starts its server and system processes first, and makes
+// its prefix when it has none yet.
+milliseconds StartTimeout();
+// How long what the game leaves running when it ends (Wine's server and its system processes)
+// may take to end on its own before the session ends it.
+inline constexpr milliseconds LeftoverPatience{10000};
 
 // How the private display is set up before the game starts.
 struct SessionOptions {

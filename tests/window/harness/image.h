@@ -47,6 +47,9 @@ inline constexpr Rgb White{255, 255, 255};
 inline constexpr Rgb Red{255, 0, 0};
 inline constexpr Rgb Lime{0, 255, 0};
 inline constexpr Rgb Yellow{255, 255, 0};
+// The light and dark edges of a bevel.
+inline constexpr Rgb ButtonShadow{128, 128, 128};
+inline constexpr Rgb ButtonHighlight{255, 255, 255};
 }  // namespace colour
 
 std::string Describe(Rgb c);

@@ -12,6 +12,11 @@ namespace wintest {
 struct RunConfig {
   std::vector<std::string> gameCommand;
   std::filesystem::path outputDirectory;
+
+  // The command runs a Windows program (it names an .exe, to be started through Wine). The few
+  // scenarios about the Linux build's own platform (its Xft.dpi scaling, its file accesses as
+  // strace sees them) skip then; every other one runs the same against both builds.
+  bool WindowsGame() const;
 };
 
 RunConfig& CurrentRunConfig();
