@@ -6,8 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <ctime>
 #include <stdexcept>
 #include <thread>
 
@@ -57,17 +56,13 @@ std::optional<ExitReport> ChildProcess::WaitForExit(std::chrono::milliseconds ti
 }
 
 double ProcessCpuNs(pid_t pid) {
-  // The scheduler's own nanosecond count: the tick-based utime of /proc/PID/stat is too coarse
-  // for a start-up of a few tens of milliseconds.
-  namespace fs = std::filesystem;
-  double total = 0;
-  std::error_code error;
-  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-    std::ifstream in(task.path() / "schedstat");
-    double ns = 0;
-    if (in >> ns) total += ns;
-  }
-  return total;
+  // The kernel's CPU clock of the whole process, in nanoseconds: the tick-based utime of
+  // /proc/PID/stat is too coarse for a start-up of a few tens of milliseconds, and the
+  // per-thread counts of /proc/PID/task/*/schedstat lose every thread that has already ended.
+  clockid_t clock{};
+  timespec t{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &t) != 0) return 0;
+  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
 }  // namespace probe
