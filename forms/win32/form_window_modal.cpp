@@ -37,17 +37,11 @@ void FormWindow::ShowModal() {
       break;
     }
   }
-  // A press or a key meant for a window disabled meanwhile may still wait in the queue: Wine
-  // queues input before it looks at whether its window takes any, and the message that ended
-  // the loop (a close request from the window manager) may have been posted after it and
-  // handled first. Once the window is enabled again it would take that input as its own.
-  for (HWND window : disabled.windows) {
-    MSG stale{};
-    while (PeekMessageW(&stale, window, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
-    }
-    while (PeekMessageW(&stale, window, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
-    }
-  }
+  // Input made while the rest of the application was disabled must not reach it once enabled.
+  // Under Wine a press on a disabled window is not dropped but kept in the queue, and taken by
+  // the window as soon as it is enabled again (when a window manager's close request, handled
+  // ahead of the input, ends the loop).
+  IgnoreInputMadeBefore(GetTickCount());
   // Owners first, so that hiding the form gives the activation back to one of them.
   for (HWND window : disabled.windows) EnableWindow(window, TRUE);
   ShowWindow(handle_, SW_HIDE);
