@@ -25,3 +25,5 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # of its own; scripts/test-windows makes one for the whole run instead.
 get_filename_component(_brisaque_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${_brisaque_root}/scripts/wine-run")
+# A release .exe carries no symbol table: it is what a player downloads.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")

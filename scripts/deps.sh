@@ -32,4 +32,5 @@ TEST_PACKAGES=(libgtest-dev xvfb xauth libxtst-dev x11-utils zlib1g-dev openbox 
   libclang-rt-14-dev strace valgrind)
 # What the Windows build and its tests need: the MinGW-w64 cross compiler, GoogleTest's sources
 # to compile for Windows, and 64-bit Wine to run the tests (the 32-bit half is not needed).
-WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 googletest wine wine64)
+WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64)
+WINDOWS_TEST_PACKAGES=(googletest wine wine64)
