@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (config.gameCommand.empty()) config.gameCommand = {BRISAQUE_GAME};
+  // The two builds' runs may go side by side: each keeps its shots and logs apart.
+  if (config.WindowsGame()) config.outputDirectory /= "wine";
   // Wine leaves its server and system processes behind its programs; as their adopter, the
   // sessions can wait for them and end them.
   wintest::AdoptOrphans();
