@@ -27,3 +27,6 @@ get_filename_component(_brisaque_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${_brisaque_root}/scripts/wine-run")
 # A release .exe carries no symbol table: it is what a player downloads.
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
+# MinGW's GCC 12 at -O3 takes the layout tables' static strings for uninitialized (a false
+# alarm, fatal with warnings as errors); the game gains nothing from -O3 over -O2.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags for release builds")
