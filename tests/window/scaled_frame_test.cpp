@@ -1,6 +1,6 @@
 // Reading a scaled screen in client pixels, on pictures painted here at a given scale: a board
-// painted at the scale the reader expects is the board, and one painted at another scale is
-// not. Needs no display.
+// (or the About dialog's panel) painted at the scale the reader expects is found, and one
+// painted at another scale is not. Needs no display.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -82,6 +82,60 @@ TEST(ScaledFrameReading, CountsAndBoundsAreInClientPixels) {
   EXPECT_EQ(Describe(frame.BoundsOf(around, IsLime)), Describe(peg.Inset(1)));
   const Box screen{Origin.x + 2 * peg.left, Origin.y + 2 * peg.top, 2 * peg.width, 2 * peg.height};
   EXPECT_EQ(Describe(frame.Crop(peg).Area()), Describe(screen));
+}
+
+// The About dialog as a window that draws its own frame (as Wine does without a window
+// manager): a raised edge around the window, then the client area with the panel's lowered and
+// raised cuts at their client place, `scale` times as large. `panelWidth` lets a test paint a
+// panel of another size.
+Image PaintedDialog(int scale, int panelWidth = expected::AboutPanel.width) {
+  const Box area{0, 0, 1000, 720};
+  std::vector<Rgb> pixels(static_cast<std::size_t>(area.width * area.height), Face);
+  const auto set = [&](int x, int y, Rgb c) {
+    pixels[static_cast<std::size_t>(y * area.width + x)] = c;
+  };
+  // One cut, in screen pixels: `topLeft` on the top and left edges, `bottomRight` on the others.
+  const auto cut = [&](const Box& b, Rgb topLeft, Rgb bottomRight, int thickness) {
+    for (int t = 0; t < thickness; ++t) {
+      for (int x = b.left + t; x < b.Right() - t; ++x) {
+        set(x, b.top + t, topLeft);
+        set(x, b.Bottom() - 1 - t, bottomRight);
+      }
+      for (int y = b.top + t; y < b.Bottom() - t; ++y) {
+        set(b.left + t, y, topLeft);
+        set(b.Right() - 1 - t, y, bottomRight);
+      }
+    }
+  };
+  const int frame = 3;
+  const Box window{Origin.x - frame, Origin.y - frame - 19,
+                   expected::AboutClientWidth * scale + 2 * frame,
+                   expected::AboutClientHeight * scale + 2 * frame + 19};
+  cut(window, colour::ButtonHighlight, colour::ButtonShadow, 1);
+  const Box& panel = expected::AboutPanel;
+  const Box outer{Origin.x + panel.left * scale, Origin.y + panel.top * scale, panelWidth * scale,
+                  panel.height * scale};
+  cut(outer, colour::ButtonShadow, colour::ButtonHighlight, scale);
+  cut(outer.Inset(scale), colour::ButtonHighlight, colour::ButtonShadow, scale);
+  return Image(area, std::move(pixels));
+}
+
+TEST_P(ScaledFrame, FindsTheDialogsClientOriginOnlyAtTheScaleItWasPaintedAt) {
+  const Reading reading = GetParam();
+  const Image screen = PaintedDialog(reading.paintedAt);
+  const auto origin = FindDialogClientOrigin(screen, screen.Area(), reading.readAt);
+  EXPECT_EQ(origin.has_value(), reading.paintedAt == reading.readAt);
+  if (origin) {
+    EXPECT_EQ(Describe(*origin), Describe(Origin));
+  }
+}
+
+TEST(ScaledFrameReading, FindsNoDialogPanelOfAnotherWidth) {
+  for (const int width : {expected::AboutPanel.width - 1, expected::AboutPanel.width + 1}) {
+    SCOPED_TRACE("a panel " + std::to_string(width) + " wide");
+    const Image screen = PaintedDialog(1, width);
+    EXPECT_FALSE(FindDialogClientOrigin(screen, screen.Area(), 1).has_value());
+  }
 }
 
 }  // namespace
