@@ -35,14 +35,12 @@ RECT WorkAreaOf(HWND window) {
   return info.rcWork;
 }
 
-// The normal bounds are those of what the player sees below the title bar, the menu bar and
-// the client area, as the Linux build shows them too: the window is that plus its frame and
-// title bar (which a window manager draws around the window's X window under Wine).
+// On Windows a form's bounds are its window's, frame and title bar included: the layout was
+// made that way, so a restored window is 416 x 300 outside as its designer saw it. (Under X the
+// window manager owns the frame, and the Linux build can only size what is inside it.)
 RECT NormalWindowRect(const Form& form) {
   const Rect& normal = form.NormalBounds;
-  RECT r{normal.left, normal.top, normal.Right(), normal.Bottom()};
-  AdjustWindowRectEx(&r, WindowStyle(form), FALSE, WindowExStyle(form));
-  return r;
+  return {normal.left, normal.top, normal.Right(), normal.Bottom()};
 }
 
 // Where the system puts a maximized window: over the work area, with its sizing border just
