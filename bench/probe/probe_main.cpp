@@ -18,6 +18,7 @@ namespace {
 
 struct Options {
   std::string game, reference, json;
+  std::string against;  // empty: the Xlib + Xft reference, with the goals
   int startupPairs = 40;
   int dragPairs = 5;
   int motions = 3000;
@@ -31,7 +32,8 @@ struct Options {
 [[noreturn]] void Usage() {
   std::cerr << "usage: bench_probe --game PATH --reference PATH --json FILE [--startup-pairs N]\n"
                "  [--drag-pairs N] [--motions N] [--replay-runs N] [--server-pid PID]\n"
-               "  [--valgrind PATH --callgrind-dir DIR [--short-drag N] [--long-drag N]]\n";
+               "  [--valgrind PATH --callgrind-dir DIR [--short-drag N] [--long-drag N]]\n"
+               "  [--against TEXT]   what the reference is, when not the Xlib + Xft one (no goals)\n";
   std::exit(2);
 }
 
@@ -52,6 +54,7 @@ Options Parse(int argc, char** argv) {
   text("game", o.game);
   text("reference", o.reference);
   text("json", o.json);
+  text("against", o.against);
   text("valgrind", o.valgrind);
   text("callgrind-dir", o.callgrindDirectory);
   number("startup-pairs", o.startupPairs);
@@ -81,6 +84,10 @@ int main(int argc, char** argv) {
   try {
     probe::XScreen screen;
     probe::Results results;
+    if (!o.against.empty()) {
+      results.against = o.against;
+      results.goals = false;
+    }
     results.screenWidth = screen.Width();
     results.screenHeight = screen.Height();
 

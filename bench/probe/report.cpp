@@ -189,7 +189,7 @@ void PrintTable(const Results& r, std::ostream& out) {
   char line[512];
   std::snprintf(line, sizeof line, "%-40s %-5s %-24s %-24s %-20s %s\n", "figure", "unit", "game",
                 "against", "ratio", "goal");
-  out << "Median (min-max) over the runs. \"against\": the Xlib + Xft reference; for the replay,\n"
+  out << "Median (min-max) over the runs. \"against\": " << r.against << "; for the replay,\n"
          "255 whole-window exposures of the same game window. Screen "
       << r.screenWidth << "x" << r.screenHeight << ".\n"
       << "Runs: " << r.startup.size() << " start-up pairs; "
@@ -202,8 +202,8 @@ void PrintTable(const Results& r, std::ostream& out) {
       << ".\n\n"
       << line;
   for (const Row& row : Rows(r)) {
-    std::string goal = row.goalText;
-    if (row.kind != Kind::Info) goal += row.Met() ? "  met" : "  NOT MET";
+    std::string goal = r.goals ? row.goalText : "";
+    if (r.goals && row.kind != Kind::Info) goal += row.Met() ? "  met" : "  NOT MET";
     std::snprintf(line, sizeof line, "%-40s %-5s %-24s %-24s %-20s %s\n", row.label.c_str(),
                   row.unit.c_str(), Figure(row.measured).c_str(), Figure(row.against).c_str(),
                   Figure(row.ratio).c_str(), goal.c_str());
@@ -226,7 +226,7 @@ void WriteJson(const Results& r, const std::string& path) {
         << "\", \"game\": " << JsonSummary(row.measured)
         << ", \"against\": " << JsonSummary(row.against)
         << ", \"ratio\": " << JsonSummary(row.ratio);
-    if (row.kind != Kind::Info) {
+    if (r.goals && row.kind != Kind::Info) {
       out << ", \"goal\": \"" << row.goalText << "\", \"met\": " << (row.Met() ? "true" : "false");
     }
     out << "}";

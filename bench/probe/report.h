@@ -13,6 +13,10 @@
 namespace probe {
 
 struct Results {
+  // What the game is measured against. The goals are set against the Xlib + Xft reference; a
+  // run against another yardstick reports its figures without them.
+  std::string against = "the Xlib + Xft reference";
+  bool goals = true;
   int screenWidth = 0, screenHeight = 0;
   std::vector<StartupPair> startup;
   // Drag runs of the game and the reference, in alternating pairs.
