@@ -163,16 +163,10 @@ void Scene::LayOut(int width) {
   for (const layout::ShapeSpec* shape : {&ui::Shape1, &ui::Shape2, &ui::Shape3}) {
     AddFramed(client(shape->bounds), Pixel(peg.r, peg.g, peg.b));
   }
-  // The game's starting stack on the first peg: the template's width, narrowing upwards.
-  const forms::Rect& pegBounds = ui::Shape1.bounds;
-  const forms::Rect& disc = ui::Shape4.bounds;
-  int discTop = pegBounds.Bottom() - disc.height;
   for (int i = 0; i < board::StartDiscs; ++i) {
-    const int discWidth = disc.width - i * board::WidthStep;
-    const int left = pegBounds.left - discWidth / 2 + pegBounds.width / 2;
-    discs_.push_back({left, discTop + top, discWidth, disc.height});
+    const forms::Rect d = bench_layout::StartingDisc(i);
+    discs_.push_back({d.left, d.top + top, d.width, d.height});
     discOrder_.push_back(i);
-    discTop -= disc.height;
   }
 }
 

@@ -2,8 +2,7 @@
 // position (menu bar, pegs, discs, counter, commands and rules) painted with GDI straight onto
 // the window, and nothing else. The probe times it against the Windows game under Wine, in the
 // same run, as it times the Xlib reference against the Linux game.
-#include "board/board_constants.h"
-#include "resources/main_window_layout.h"
+#include "bench/board_layout.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -108,15 +107,8 @@ void Paint(HWND window) {
   for (const layout::ShapeSpec* peg : {&ui::Shape1, &ui::Shape2, &ui::Shape3}) {
     Box(dc, peg->bounds, Ref(ui::Peg));
   }
-  // The game's starting stack on the first peg: the template's width, narrowing upwards.
-  const forms::Rect& pegBounds = ui::Shape1.bounds;
-  const forms::Rect& disc = ui::Shape4.bounds;
-  int discTop = pegBounds.Bottom() - disc.height;
   for (int i = 0; i < board::StartDiscs; ++i) {
-    const int width = disc.width - i * board::WidthStep;
-    const int left = pegBounds.left - width / 2 + pegBounds.width / 2;
-    Box(dc, {left, discTop, width, disc.height}, Ref(ui::DiscColor));
-    discTop -= disc.height;
+    Box(dc, bench_layout::StartingDisc(i), Ref(ui::DiscColor));
   }
   EndPaint(window, &ps);
 }
