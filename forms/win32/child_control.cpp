@@ -41,9 +41,9 @@ ChildControl::~ChildControl() {
   if (IsWindow(handle_)) DestroyWindow(handle_);
 }
 
-void ChildControl::Sync(int scrollX, int scrollY) {
-  const Rect at = control_.ClientBounds();
-  SetWindowPos(handle_, nullptr, at.left - scrollX, at.top - scrollY, at.width, at.height,
+void ChildControl::Sync(const ClientMapping& mapping) {
+  const Rect at = mapping.ToWindow(control_.ClientBounds());
+  SetWindowPos(handle_, nullptr, at.left, at.top, at.width, at.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
   std::wstring text = TextOf(control_);
   if (text != shownText_) {
@@ -58,11 +58,11 @@ void ChildControl::Sync(int scrollX, int scrollY) {
 }
 
 std::unique_ptr<ChildControl> MakeChildControl(Control& control, HWND parent, int id,
-                                               HFONT formFont) {
+                                               const Font& formFont, double scale) {
   const wchar_t* windowClass = nullptr;
   DWORD style = WS_CHILD | WS_TABSTOP;
   DWORD exStyle = 0;
-  HFONT font = formFont;
+  HFONT font = FontHandle(formFont, scale);
   auto* memo = dynamic_cast<Memo*>(&control);
   if (const auto* button = dynamic_cast<const Button*>(&control)) {
     windowClass = L"BUTTON";
@@ -72,7 +72,7 @@ std::unique_ptr<ChildControl> MakeChildControl(Control& control, HWND parent, in
     // No ES_AUTOHSCROLL: a multi-line edit without it wraps at word boundaries.
     style |= ES_MULTILINE | ES_READONLY | ES_LEFT;
     exStyle |= WS_EX_CLIENTEDGE;
-    font = FontHandle(memo->GetFont());
+    font = FontHandle(memo->GetFont(), scale);
   } else {
     return nullptr;
   }

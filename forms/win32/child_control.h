@@ -4,6 +4,7 @@
 #include <string>
 
 #include "forms/control.h"
+#include "forms/win32/display_scale.h"
 #include "forms/win32/windows_api.h"
 
 namespace forms::win32 {
@@ -24,8 +25,8 @@ class ChildControl {
   int TabOrder() const;
 
   // Brings the native window in line with the control: place, text, enabled and shown state.
-  // (scrollX, scrollY) is the logical point at the client area's top-left corner.
-  void Sync(int scrollX, int scrollY);
+  // The mapping places the control's logical bounds in its parent's window pixels.
+  void Sync(const ClientMapping& mapping);
 
  private:
   Control& control_;
@@ -37,7 +38,8 @@ class ChildControl {
 };
 
 // The native window for a windowed control, or null for a kind this back end does not know.
+// Its fonts are the layout's at the mapping's scale.
 std::unique_ptr<ChildControl> MakeChildControl(Control& control, HWND parent, int id,
-                                               HFONT formFont);
+                                               const Font& formFont, double scale);
 
 }  // namespace forms::win32

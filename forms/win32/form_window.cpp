@@ -39,7 +39,7 @@ RECT ToRect(const Rect& r) {
 
 FormWindow::FormWindow(Form& form, HWND owner) : form_(form), nextChildId_(ChildIdBase) {
   RegisterWindowClass(WindowProc);
-  const Rect& normal = form.NormalBounds;
+  const Rect normal = ClientMapping{scale_}.ToWindow(form.NormalBounds);
   const std::wstring caption = Widen(form.Caption);
   CreateWindowExW(WindowExStyle(form), WindowClassName, caption.c_str(), WindowStyle(form),
                   normal.left, normal.top, normal.width, normal.height, owner, BuildMenu(),
@@ -123,7 +123,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
       if (verticalBar_) {
         const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
-        ScrollTo(scrollX_, scrollY_ - notches * 3 * ScrollStep);
+        ScrollTo(scrollX_, scrollY_ - notches * 3 * Scaled(ScrollStep));
       }
       return 0;
     case WM_COMMAND:
@@ -160,8 +160,10 @@ void FormWindow::Paint() {
     HDC buffer = CreateCompatibleDC(dc);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
     HGDIOBJ old = SelectObject(buffer, bitmap);
-    const Rect area{scrollX_ + r.left, scrollY_ + r.top, width, height};
-    GdiCanvas canvas(buffer, area.left, area.top);
+    // The buffer's origin is the paint area's corner.
+    const ClientMapping mapping = Mapping();
+    const Rect area = mapping.ToLogical({r.left, r.top, width, height});
+    GdiCanvas canvas(buffer, {scale_, scrollX_ + r.left, scrollY_ + r.top});
     canvas.FillRect(area, form_.FormColor);
     for (const auto& control : form_.Controls()) {
       if (control->IsWindowed() || !control->Showing()) continue;
@@ -177,7 +179,7 @@ void FormWindow::Paint() {
 
 void FormWindow::Invalidate(const Rect& r) {
   AskForLayout();
-  const RECT at = ToRect(r.Offset(-scrollX_, -scrollY_));
+  const RECT at = ToRect(Mapping().ToWindow(r));
   InvalidateRect(handle_, &at, FALSE);
 }
 
@@ -215,9 +217,9 @@ void FormWindow::SortByTabOrder() {
 void FormWindow::ControlAdded(Control& control) {
   AskForLayout();
   if (!control.IsWindowed() || ChildOf(control) != nullptr) return;
-  auto child = MakeChildControl(control, handle_, nextChildId_++, FontHandle(form_.FormFont));
+  auto child = MakeChildControl(control, handle_, nextChildId_++, form_.FormFont, scale_);
   if (child == nullptr) return;
-  child->Sync(scrollX_, scrollY_);
+  child->Sync(Mapping());
   children_.push_back(std::move(child));
   SortByTabOrder();
 }
@@ -230,7 +232,7 @@ void FormWindow::ControlRemoved(Control& control) {
 void FormWindow::ControlChanged(Control& control) {
   AskForLayout();
   if (ChildControl* child = ChildOf(control)) {
-    child->Sync(scrollX_, scrollY_);
+    child->Sync(Mapping());
     SortByTabOrder();
   }
 }

@@ -6,6 +6,7 @@
 #include "forms/form.h"
 #include "forms/peer.h"
 #include "forms/win32/child_control.h"
+#include "forms/win32/display_scale.h"
 #include "forms/win32/windows_api.h"
 
 namespace forms::win32 {
@@ -54,6 +55,10 @@ class FormWindow : public FormPeer {
   void Release(MouseButton button, WPARAM wParam, LPARAM lParam);
   void CaptureLost();
   void Command(WPARAM wParam, LPARAM lParam);
+  // Logical client pixels to this window's pixels, at the display scale and scroll position.
+  ClientMapping Mapping() const { return {scale_, scrollX_, scrollY_}; }
+  // A length of logical pixels (the scroll step, say) in window pixels.
+  int Scaled(int length) const { return ScaledLength(length, scale_); }
   ChildControl* ChildOf(const Control& control) const;
   ChildControl* ChildOf(HWND handle) const;
   void SortByTabOrder();
@@ -64,7 +69,10 @@ class FormWindow : public FormPeer {
   HICON icon_ = nullptr;
   std::vector<std::unique_ptr<ChildControl>> children_;
   int nextChildId_;
-  // The logical point at the client area's top-left corner.
+  // Display pixels per logical pixel, the same for every window of the program.
+  double scale_ = DisplayScale();
+  // The scroll position, in window pixels: the scaled content's pixel at the client area's
+  // top-left corner.
   int scrollX_ = 0;
   int scrollY_ = 0;
   bool horizontalBar_ = false;

@@ -9,7 +9,7 @@ namespace forms::win32 {
 
 void FormWindow::Press(MouseButton button, WPARAM wParam, LPARAM lParam) {
   const ShiftState shift = ShiftOf(wParam);
-  const int x = PointerX(lParam) + scrollX_, y = PointerY(lParam) + scrollY_;
+  const int x = Mapping().ToLogicalX(PointerX(lParam)), y = Mapping().ToLogicalY(PointerY(lParam));
   // The router keeps to one capture at a time and ignores other buttons meanwhile.
   RunGuarded([&] { form_.Pointer().Press(button, shift, x, y); });
   if (form_.Pointer().Captured() != nullptr && GetCapture() != handle_) SetCapture(handle_);
@@ -17,13 +17,13 @@ void FormWindow::Press(MouseButton button, WPARAM wParam, LPARAM lParam) {
 
 void FormWindow::Move(WPARAM wParam, LPARAM lParam) {
   const ShiftState shift = ShiftOf(wParam);
-  const int x = PointerX(lParam) + scrollX_, y = PointerY(lParam) + scrollY_;
+  const int x = Mapping().ToLogicalX(PointerX(lParam)), y = Mapping().ToLogicalY(PointerY(lParam));
   RunGuarded([&] { form_.Pointer().Move(shift, x, y); });
 }
 
 void FormWindow::Release(MouseButton button, WPARAM wParam, LPARAM lParam) {
   const ShiftState shift = ShiftOf(wParam);
-  const int x = PointerX(lParam) + scrollX_, y = PointerY(lParam) + scrollY_;
+  const int x = Mapping().ToLogicalX(PointerX(lParam)), y = Mapping().ToLogicalY(PointerY(lParam));
   RunGuarded([&] { form_.Pointer().Release(button, shift, x, y); });
   if (form_.Pointer().Captured() == nullptr && GetCapture() == handle_) {
     releasingCapture_ = true;

@@ -23,7 +23,9 @@ void FormWindow::UpdateLayout() {
   // The whole client area, as if no scroll bar were showing.
   const int fullW = client.right + (verticalBar_ ? thickness : 0);
   const int fullH = client.bottom + (horizontalBar_ ? barHeight : 0);
-  const Rect extent = form_.ContentExtent();
+  // The content's extent and the scroll bars' ranges in window pixels; the form hears of its
+  // client size in logical ones.
+  const Rect extent = Mapping().ToWindow(form_.ContentExtent()).Offset(scrollX_, scrollY_);
   int innerW = fullW, innerH = fullH;
   bool vertical = extent.Bottom() > innerH;
   if (vertical) innerW -= thickness;
@@ -60,10 +62,12 @@ void FormWindow::UpdateLayout() {
     SetScrollInfo(handle_, SB_HORZ, &info, TRUE);
   }
   ScrollTo(x, y);
-  if (innerW != clientW_ || innerH != clientH_) {
-    clientW_ = innerW;
-    clientH_ = innerH;
-    form_.ClientResized(innerW, innerH);
+  const int clientW = Mapping().ToLogicalLength(innerW);
+  const int clientH = Mapping().ToLogicalLength(innerH);
+  if (clientW != clientW_ || clientH != clientH_) {
+    clientW_ = clientW;
+    clientH_ = clientH;
+    form_.ClientResized(clientW, clientH);
   }
   inLayout_ = false;
 }
@@ -77,10 +81,10 @@ void FormWindow::ScrollBy(int bar, WPARAM request) {
   int position = info.nPos;
   switch (LOWORD(request)) {
     case SB_LINEUP:
-      position -= ScrollStep;
+      position -= Scaled(ScrollStep);
       break;
     case SB_LINEDOWN:
-      position += ScrollStep;
+      position += Scaled(ScrollStep);
       break;
     case SB_PAGEUP:
       position -= page;
@@ -109,7 +113,7 @@ void FormWindow::ScrollBy(int bar, WPARAM request) {
 }
 
 void FormWindow::ScrollTo(int x, int y) {
-  const Rect extent = form_.ContentExtent();
+  const Rect extent = Mapping().ToWindow(form_.ContentExtent()).Offset(scrollX_, scrollY_);
   RECT client{};
   GetClientRect(handle_, &client);
   x = std::clamp(x, 0, std::max(extent.Right() - static_cast<int>(client.right), 0));
@@ -119,7 +123,7 @@ void FormWindow::ScrollTo(int x, int y) {
   scrollY_ = y;
   if (verticalBar_) SetScrollPos(handle_, SB_VERT, y, TRUE);
   if (horizontalBar_) SetScrollPos(handle_, SB_HORZ, x, TRUE);
-  for (const auto& child : children_) child->Sync(scrollX_, scrollY_);
+  for (const auto& child : children_) child->Sync(Mapping());
   // Simpler than moving pixels: the paint is off screen and cheap.
   InvalidateRect(handle_, nullptr, FALSE);
 }

@@ -17,17 +17,23 @@ COLORREF ToColorRef(Color c) {
 
 }  // namespace
 
-void GdiCanvas::FillRect(const Rect& r, Color c) {
+void GdiCanvas::FillDeviceRect(const Rect& r, Color c) {
   if (r.Empty()) return;
-  const RECT at{r.left - originX_, r.top - originY_, r.Right() - originX_, r.Bottom() - originY_};
+  const RECT at{r.left, r.top, r.Right(), r.Bottom()};
   // A solid fill through the DC brush needs no brush object per call.
   SetDCBrushColor(dc_, ToColorRef(c));
   ::FillRect(dc_, &at, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
+void GdiCanvas::FillRect(const Rect& r, Color c) {
+  if (r.Empty()) return;
+  FillDeviceRect(mapping_.ToWindow(r), c);
+}
+
 void GdiCanvas::FrameRect(const Rect& r, const Pen& pen) {
   // Four strips rather than a wide pen, which GDI centres on the outline instead of keeping it
-  // inside the rectangle.
+  // inside the rectangle. Laid out in logical pixels, each strip scales with the edges of the
+  // shape it belongs to, so an outline is as thick on every side.
   const int w = std::min({pen.width, (r.width + 1) / 2, (r.height + 1) / 2});
   if (w <= 0) return;
   FillRect({r.left, r.top, r.width, w}, pen.color);
@@ -43,30 +49,36 @@ void GdiCanvas::Line(int x1, int y1, int x2, int y2, Color c) {
   } else if (x1 == x2) {
     FillRect({x1, std::min(y1, y2), 1, std::abs(y2 - y1) + 1}, c);
   } else {
-    SetDCPenColor(dc_, ToColorRef(c));
-    HGDIOBJ old = SelectObject(dc_, GetStockObject(DC_PEN));
-    MoveToEx(dc_, x1 - originX_, y1 - originY_, nullptr);
-    LineTo(dc_, x2 - originX_, y2 - originY_);
-    SetPixel(dc_, x2 - originX_, y2 - originY_, ToColorRef(c));
+    // A slanted line as wide as a logical pixel, through the middle of its end pixels.
+    const Rect from = mapping_.ToWindow({x1, y1, 1, 1}), to = mapping_.ToWindow({x2, y2, 1, 1});
+    HPEN pen = CreatePen(PS_SOLID, mapping_.ToWindowLength(1), ToColorRef(c));
+    HGDIOBJ old = SelectObject(dc_, pen);
+    MoveToEx(dc_, from.left + from.width / 2, from.top + from.height / 2, nullptr);
+    LineTo(dc_, to.left + to.width / 2, to.top + to.height / 2);
     SelectObject(dc_, old);
+    DeleteObject(pen);
+    FillDeviceRect(to, c);
   }
 }
 
 void GdiCanvas::Text(int x, int y, std::string_view utf8, const Font& font) {
   if (utf8.empty()) return;
   const std::wstring wide = Widen(utf8);
-  HGDIOBJ old = SelectObject(dc_, FontHandle(font));
+  HGDIOBJ old = SelectObject(dc_, FontHandle(font, mapping_.scale));
   SetTextColor(dc_, ToColorRef(font.color));
   // Labels fill their own background first; the text only adds its strokes.
   SetBkMode(dc_, TRANSPARENT);
   SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-  ExtTextOutW(dc_, x - originX_, y - originY_, 0, nullptr, wide.c_str(),
-              static_cast<UINT>(wide.size()), nullptr);
+  const Rect at = mapping_.ToWindow({x, y, 0, 0});
+  ExtTextOutW(dc_, at.left, at.top, 0, nullptr, wide.c_str(), static_cast<UINT>(wide.size()),
+              nullptr);
   SelectObject(dc_, old);
 }
 
 void GdiCanvas::DrawPicture(const Rect& r, const Picture& picture) {
-  ForEachPictureRun(r, picture, [this](const Rect& run, Color c) { FillRect(run, c); });
+  // Sampled at the display's pixels, not magnified from the logical ones.
+  ForEachPictureRun(mapping_.ToWindow(r), picture,
+                    [this](const Rect& run, Color c) { FillDeviceRect(run, c); });
 }
 
 }  // namespace forms::win32

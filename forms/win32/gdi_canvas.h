@@ -1,15 +1,17 @@
 #pragma once
 
 #include "forms/canvas.h"
+#include "forms/win32/display_scale.h"
 #include "forms/win32/windows_api.h"
 
 namespace forms::win32 {
 
-// Paints logical client pixels on a device context whose origin is at logical (originX,
-// originY): the scroll position plus where the back buffer starts.
+// Paints logical client pixels on a device context at the display scale. The mapping's offset
+// is the window pixel at the context's origin: the scroll position plus where the back buffer
+// starts.
 class GdiCanvas : public Canvas {
  public:
-  GdiCanvas(HDC dc, int originX, int originY) : dc_(dc), originX_(originX), originY_(originY) {}
+  GdiCanvas(HDC dc, const ClientMapping& mapping) : dc_(dc), mapping_(mapping) {}
 
   void FillRect(const Rect& r, Color c) override;
   void FrameRect(const Rect& r, const Pen& pen) override;
@@ -18,9 +20,10 @@ class GdiCanvas : public Canvas {
   void DrawPicture(const Rect& r, const Picture& picture) override;
 
  private:
+  void FillDeviceRect(const Rect& r, Color c);
+
   HDC dc_;
-  int originX_;
-  int originY_;
+  ClientMapping mapping_;
 };
 
 }  // namespace forms::win32

@@ -5,8 +5,8 @@
 
 namespace forms::win32 {
 
-// The GDI font for a layout's font, made once and kept for the life of the program: a game
-// uses a handful of fonts and repaints often.
-HFONT FontHandle(const Font& font);
+// The GDI font for a layout's font at the display scale, made once and kept for the life of
+// the program: a game uses a handful of fonts and repaints often.
+HFONT FontHandle(const Font& font, double scale);
 
 }  // namespace forms::win32

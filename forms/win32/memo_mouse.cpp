@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "forms/application.h"
+#include "forms/win32/display_scale.h"
 #include "forms/win32/pointer_input.h"
 
 namespace forms::win32 {
@@ -17,8 +18,11 @@ LRESULT CALLBACK MemoProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
     auto* memo = reinterpret_cast<Memo*>(data);
     if (memo->OnMouseDown) {
       const ShiftState shift = ShiftOf(wParam);
-      // The edit's client area starts inside its sunken border.
-      const int x = PointerX(lParam), y = PointerY(lParam);
+      // The edit's client area starts inside its sunken border; the game reads positions in
+      // it in logical pixels, the one a display pixel lies in.
+      const ClientMapping mapping{DisplayScale()};
+      const int x = mapping.ToLogicalLength(PointerX(lParam));
+      const int y = mapping.ToLogicalLength(PointerY(lParam));
       const MouseButton pressed = *button;
       RunGuarded([=] { memo->OnMouseDown(*memo, pressed, shift, x, y); });
     }

@@ -3,6 +3,7 @@
 
 #include "forms/form.h"
 #include "forms/peer.h"
+#include "forms/win32/display_scale.h"
 #include "forms/win32/form_window.h"
 #include "forms/win32/message_loop.h"
 #include "forms/win32/text_measurer.h"
@@ -15,7 +16,11 @@ namespace {
 
 class Win32Platform : public Platform {
  public:
-  Win32Platform() { win32::InstallGdiTextMeasurer(); }
+  Win32Platform() {
+    // Before any window exists: the system fixes a window's DPI handling when it is made.
+    win32::ReadDisplayScale();
+    win32::InstallGdiTextMeasurer(win32::DisplayScale());
+  }
 
   std::unique_ptr<FormPeer> Realize(Form& form) override {
     // The application's first form is its main form and owns the others, which keeps the

@@ -2,7 +2,8 @@
 
 namespace forms::win32 {
 
-// Lets layouts measure text with the fonts GDI will really draw it in.
-void InstallGdiTextMeasurer();
+// Lets layouts measure text with the fonts GDI will really draw it in at the display scale,
+// in logical pixels.
+void InstallGdiTextMeasurer(double scale);
 
 }  // namespace forms::win32

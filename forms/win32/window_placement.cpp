@@ -1,5 +1,7 @@
 #include "forms/win32/window_placement.h"
 
+#include "forms/win32/display_scale.h"
+
 namespace forms::win32 {
 
 DWORD WindowStyle(const Form& form) {
@@ -15,12 +17,13 @@ DWORD WindowExStyle(const Form& form) {
 
 namespace {
 
-// The window size for a client area of the size the layout was made for.
+// The window size for a client area of the size the layout was made for, at the display
+// scale; the frame and title bar around it are the system's, already at the system's DPI.
 SIZE DesignWindowSize(HWND window, const Form& form) {
   const int clientW = form.DesignClientWidth > 0 ? form.DesignClientWidth : form.NormalBounds.width;
   const int clientH =
       form.DesignClientHeight > 0 ? form.DesignClientHeight : form.NormalBounds.height;
-  RECT r{0, 0, clientW, clientH};
+  RECT r{0, 0, ScaledLength(clientW, DisplayScale()), ScaledLength(clientH, DisplayScale())};
   AdjustWindowRectEx(&r, WindowStyle(form), GetMenu(window) != nullptr ? TRUE : FALSE,
                      WindowExStyle(form));
   return {r.right - r.left, r.bottom - r.top};
@@ -36,10 +39,11 @@ RECT WorkAreaOf(HWND window) {
 }
 
 // On Windows a form's bounds are its window's, frame and title bar included: the layout was
-// made that way, so a restored window is 416 x 300 outside as its designer saw it. (Under X the
-// window manager owns the frame, and the Linux build can only size what is inside it.)
+// made that way, so a restored window is 416 x 300 outside as its designer saw it, in logical
+// pixels of the screen. (Under X the window manager owns the frame, and the Linux build can
+// only size what is inside it.)
 RECT NormalWindowRect(const Form& form) {
-  const Rect& normal = form.NormalBounds;
+  const Rect normal = ClientMapping{DisplayScale()}.ToWindow(form.NormalBounds);
   return {normal.left, normal.top, normal.Right(), normal.Bottom()};
 }
 
