@@ -1,5 +1,6 @@
-// The scale the game takes from the desktop's Xft.dpi: dpi / 96 to the nearest quarter, never
-// below 1; measured on the screen as the distance between the left and right pegs.
+// The scale the game takes from the desktop's DPI (Xft.dpi for the Linux game, Wine's LogPixels
+// for the Windows one): dpi / 96 to the nearest quarter, never below 1; measured on the screen
+// as the distance between the left and right pegs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +15,7 @@ namespace wintest {
 namespace {
 
 struct DpiCase {
-  int dpi;  // 0: no resource at all
+  int dpi;  // 0: none set (no Xft.dpi resource; no LogPixels for Wine)
   double scale;
 };
 
@@ -39,11 +40,8 @@ std::vector<Box> LimeColumns(const Image& screen, const Box& window) {
 
 class DisplayScale : public ::testing::TestWithParam<DpiCase> {};
 
-TEST_P(DisplayScale, SpacesThePegsByTheScaleItReadsFromXftDpi) {
-  if (CurrentRunConfig().WindowsGame()) {
-    GTEST_SKIP()
-        << "Wine keeps a display scale of its own: Xft.dpi does not scale the Windows game";
-  }
+TEST_P(DisplayScale, SpacesThePegsByTheScaleOfTheDesktopsDpi) {
+  if (const std::string why = CurrentRunConfig().WhyNoDpi(); !why.empty()) GTEST_SKIP() << why;
   const DpiCase& c = GetParam();
   GameSession game("DisplayScale." + std::to_string(c.dpi) + "dpi",
                    {.xftDpi = c.dpi, .scale = 1, .windowManager = false, .findBoard = false});

@@ -1,5 +1,6 @@
-// The game on a desktop scaled twice over (Xft.dpi 192): everything shown twice as large, every
-// rule of play the same in logical pixels.
+// The game on a desktop scaled twice over (192 dpi: Xft.dpi for the Linux game, Wine's LogPixels
+// for the Windows one): everything shown twice as large, every rule of play the same in logical
+// pixels.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,16 +18,11 @@ namespace {
 constexpr int DoubleDpi = 192;
 constexpr int Double = 2;
 
-// Wine keeps a display scale of its own, in its prefix's settings, and the Windows game under
-// it is drawn the same with Xft.dpi at 192 as without it.
-constexpr const char* WineScaleReason =
-    "Wine keeps a display scale of its own: Xft.dpi does not scale the Windows game";
-
 class HiDpi : public GameTest {
  protected:
   SessionOptions Options() const override { return {.xftDpi = DoubleDpi, .scale = Double}; }
   void SetUp() override {
-    if (CurrentRunConfig().WindowsGame()) GTEST_SKIP() << WineScaleReason;
+    if (const std::string why = CurrentRunConfig().WhyNoDpi(); !why.empty()) GTEST_SKIP() << why;
     GameTest::SetUp();
   }
 };
@@ -48,11 +44,10 @@ bool IsDiscColour(Rgb c) {
   return IsBlack(c) || IsYellow(c);
 }
 
-// Every client pixel of the area is one colour over its whole block of screen pixels: nothing
-// in it is drawn at the unscaled size.
-std::string BrokenBlocks(const Frame& frame, const Box& client) {
+// How many client pixels of the area are not one colour over their whole block of screen
+// pixels, and the first of them.
+int CountBrokenBlocks(const Frame& frame, const Box& client, Point* first) {
   int broken = 0;
-  Point first;
   for (int y = client.top; y < client.Bottom(); ++y) {
     for (int x = client.left; x < client.Right(); ++x) {
       const Box block = frame.ToScreen(Box{x, y, 1, 1});
@@ -61,9 +56,17 @@ std::string BrokenBlocks(const Frame& frame, const Box& client) {
           block.width * block.height) {
         continue;
       }
-      if (broken++ == 0) first = {x, y};
+      if (broken++ == 0) *first = {x, y};
     }
   }
+  return broken;
+}
+
+// Every client pixel of the area is one colour over its whole block of screen pixels: nothing
+// in it is drawn at the unscaled size.
+std::string BrokenBlocks(const Frame& frame, const Box& client) {
+  Point first;
+  const int broken = CountBrokenBlocks(frame, client, &first);
   if (broken == 0) return "";
   return std::to_string(broken) + " client pixels are not whole blocks, the first at " +
          Describe(first);
@@ -161,6 +164,13 @@ std::string Describe(const Ink& ink) {
 // at twice its place in its box, twice as wide and as tall, four times the solid ink, but only
 // about twice the blended edge, which grows with the outline's length. Magnifying the unscaled
 // picture, smoothly or not, gives four times the edge as well, or more.
+//
+// The ink counts hold for one face rendered at two sizes, as Xft does for the Linux game. Under
+// Wine the small sizes are drawn without blended edges (a command's caption has none unscaled)
+// and the doubled ones with them, so those counts say nothing there. Wine shows a program's
+// pixels as it draws them, never stretched, so what the Windows game could get wrong is text
+// drawn at the unscaled size and put on whole blocks; the doubled font's strokes instead end
+// inside blocks, so a good share of the text's blocks are not whole.
 TEST_F(HiDpi, TextIsDrawnWithTheFontAtTwiceItsSize) {
   struct Text {
     const char* what;
@@ -193,9 +203,19 @@ TEST_F(HiDpi, TextIsDrawnWithTheFontAtTwiceItsSize) {
         << Describe(large) << " against " << Describe(small);
     EXPECT_NEAR(large.bounds.height, 2 * small.bounds.height, 3)
         << Describe(large) << " against " << Describe(small);
-    EXPECT_GT(large.solid, 3 * small.solid) << Describe(large) << " against " << Describe(small);
-    EXPECT_LT(large.solid, 5 * small.solid) << Describe(large) << " against " << Describe(small);
-    EXPECT_LT(large.rim, 3 * small.rim) << Describe(large) << " against " << Describe(small);
+    if (!CurrentRunConfig().WindowsGame()) {
+      EXPECT_GT(large.solid, 3 * small.solid) << Describe(large) << " against " << Describe(small);
+      EXPECT_LT(large.solid, 5 * small.solid) << Describe(large) << " against " << Describe(small);
+      EXPECT_LT(large.rim, 3 * small.rim) << Describe(large) << " against " << Describe(small);
+      continue;
+    }
+    const Rgb paper = two.At(text.client.TopLeft());
+    const int inked = two.Count(text.client, [paper](Rgb c) { return c != paper; });
+    Point first;
+    const int broken = CountBrokenBlocks(two, text.client, &first);
+    EXPECT_GT(broken, inked / 4) << broken << " blocks not whole, " << inked
+                                 << " client pixels inked; " << Describe(large) << " against "
+                                 << Describe(small);
   }
 }
 

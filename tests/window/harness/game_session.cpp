@@ -32,6 +32,14 @@ std::optional<Point> ShowsLime(const Image& screen, const Box& window, std::stri
 
 }  // namespace
 
+int GameSession::Presence::count = 0;
+GameSession::Presence::Presence() {
+  ++count;
+}
+GameSession::Presence::~Presence() {
+  --count;
+}
+
 milliseconds StartTimeout() {
   return CurrentRunConfig().WindowsGame() ? milliseconds(60000) : milliseconds(15000);
 }
@@ -50,6 +58,12 @@ GameSession::GameSession(const std::string& name, const SessionOptions& options)
   if (options_.xftDpi > 0)
     screen_->SetResources("Xft.dpi:\t" + std::to_string(options_.xftDpi) + "\n");
   if (options_.windowManager) StartWindowManager();
+  if (config.WindowsGame()) {
+    wineDpi_ = std::make_unique<WinePrefixDpi>(
+        config.WineCommand(),
+        std::vector<std::pair<std::string, std::string>>{{"DISPLAY", display_->Name()}},
+        options_.xftDpi, OutputFile(name_ + ".wine-dpi.log"));
+  }
   game_ = std::make_unique<ChildProcess>(ProcessOptions{
       .command = config.gameCommand,
       .environment = {{"DISPLAY", display_->Name()}},
@@ -61,9 +75,13 @@ GameSession::GameSession(const std::string& name, const SessionOptions& options)
 
 GameSession::~GameSession() {
   game_->Stop();
+  // Before the leftovers are waited for: putting the prefix's DPI back runs Wine once more.
+  wineDpi_.reset();
   // What the game left running (Wine's server and system processes, which wind down once its
-  // last program has gone) must be gone too before the next scenario starts its game.
-  const auto leftovers = EndLeftoverProcesses(LeftoverPatience);
+  // last program has gone) must be gone too before the next scenario starts its game; but not
+  // while another session's game (beside this one, in the same Wine prefix) still needs them.
+  const auto leftovers =
+      Presence::count == 1 ? EndLeftoverProcesses(LeftoverPatience) : std::vector<std::string>{};
   if (!leftovers.empty()) {
     std::ofstream log(OutputFile(name_ + ".game.log"), std::ios::app);
     log << "\n[window_tests] ended processes the game left running:\n";

@@ -9,6 +9,7 @@
 #include "tests/window/harness/child_process.h"
 #include "tests/window/harness/frame.h"
 #include "tests/window/harness/virtual_display.h"
+#include "tests/window/harness/wine_dpi.h"
 #include "tests/window/harness/x_screen.h"
 
 namespace wintest {
@@ -28,6 +29,8 @@ inline constexpr milliseconds LeftoverPatience{10000};
 // How the private display is set up before the game starts.
 struct SessionOptions {
   // The desktop's scaling, as the Xft.dpi resource; 0 leaves the server without resources.
+  // For the Windows game the same DPI goes to Wine's registry, LogPixels, where Windows
+  // programs read it (see WinePrefixDpi).
   int xftDpi = 0;
   // Screen pixels per client pixel that the scenario expects the game to show.
   int scale = 1;
@@ -93,11 +96,23 @@ class GameSession {
   void WaitForMainWindow();
   Point ToScreen(Point client) const;
 
+  // Counts the sessions alive in this process, for the one ending last.
+  struct Presence {
+    Presence();
+    ~Presence();
+    Presence(const Presence&) = delete;
+    Presence& operator=(const Presence&) = delete;
+    static int count;
+  };
+
+  Presence presence_;
   std::string name_;
   SessionOptions options_;
   std::unique_ptr<VirtualDisplay> display_;
   std::unique_ptr<XScreen> screen_;
   std::unique_ptr<ChildProcess> windowManager_;
+  // Ends after the game, which has read it by then.
+  std::unique_ptr<WinePrefixDpi> wineDpi_;
   std::unique_ptr<ChildProcess> game_;
   TopLevelWindow mainWindow_;
   Point origin_;
