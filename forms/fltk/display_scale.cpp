@@ -1,29 +1,14 @@
 #include "forms/fltk/display_scale.h"
 
+#include "forms/display_scale.h"
+
 #include <FL/x.H>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace forms::fltk {
-
-namespace {
-
-constexpr double LogicalDpi = 96.0;
-// No screen is that dense; a larger value is a typing error that would only make the window
-// too big to use.
-constexpr double LargestScale = 8.0;
-
-}  // namespace
-
-double ScaleForDpi(double dpi) {
-  if (!(dpi > LogicalDpi)) return 1.0;
-  const double quarters = std::round(dpi / LogicalDpi * 4.0) / 4.0;
-  return std::clamp(quarters, 1.0, LargestScale);
-}
 
 double ReadDisplayScale() {
   // The server's resource string, which desktops set and xrdb loads. XGetDefault would fall back

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "forms/application.h"
+#include "forms/display_scale.h"
 #include "forms/exception.h"
 #include "forms/form.h"
 #include "forms/label.h"
@@ -35,6 +37,22 @@ TEST(Accelerator, AmpersandMarksTheNextCharacter) {
     EXPECT_EQ(t.underlineOffset, c.offset) << c.caption;
     EXPECT_EQ(t.underlineLength, c.length) << c.caption;
   }
+}
+
+// Both back ends take their scale from this rule, so a table here holds them to one size.
+TEST(DisplayScale, DpiRoundsToAQuarterOfTheLogicalDpiWithinOneToEight) {
+  struct Case {
+    double dpi, scale;
+  };
+  const Case cases[] = {
+      {0, 1},      {-96, 1},   {std::nan(""), 1}, {72, 1},  {96, 1},  {105, 1}, {108, 1.25},
+      {120, 1.25}, {144, 1.5}, {180, 2},          {192, 2}, {288, 3}, {768, 8}, {100000, 8},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(forms::ScaleForDpi(c.dpi), c.scale) << c.dpi << " dpi";
+  }
+  EXPECT_EQ(forms::ScaledLength(25, 1.5), 38);  // half a pixel rounds away from zero
+  EXPECT_EQ(forms::ScaledLength(185, 2), 370);
 }
 
 TEST(WrapText, BreaksAtBlanksWithinTheWidth) {
