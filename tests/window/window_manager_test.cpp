@@ -91,13 +91,16 @@ class UnderWindowManager : public GameTest {
   int menuBottom_ = 0;
 };
 
-// Seen with Wine 8 and openbox: once openbox has restored the window (its _NET_WM_STATE holds
-// no maximized state any more), the Windows game still lays out and paints as maximized, with
-// no scroll bars, and its X window keeps the size Wine gave it; Wine never passes the restore
-// on to the program, whatever size the window was shown at first.
+// Seen with Wine 8 and openbox. Wine only grows a maximized window's X window when a window
+// manager maximizes it, so the Windows game sizes its window over the screen before it is shown
+// maximized, or it would stay at its normal size where no manager runs (as in most scenarios).
+// A manager then keeps that full size as the one to restore to: restored, the window keeps
+// nearly the whole screen, and Wine sees no restore to pass on, so the game stays maximized in
+// Windows' terms, with no scroll bars. Shown at its normal size first, the game restores as
+// these scenarios want under openbox, but is not maximized without a manager.
 constexpr const char* WineRestoreReason =
-    "under Wine a restore made by the window manager does not reach the Windows game, which "
-    "stays maximized in Windows' terms";
+    "the Windows game is sized over the screen before it is maximized (Wine with no window "
+    "manager would leave it at its normal size), so openbox restores it to nearly that size";
 
 bool HasArrowInk(const Image& screen, const Box& square) {
   return screen.Count(square.Inset(3), IsBlack) >= 6;
