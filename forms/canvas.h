@@ -14,12 +14,18 @@ class Canvas {
   virtual ~Canvas() = default;
   virtual void FillRect(const Rect& r, Color c) = 0;
   // A line of `pen.width` pixels along the inside of `r`.
-  virtual void FrameRect(const Rect& r, const Pen& pen) = 0;
-  virtual void Line(int x1, int y1, int x2, int y2, Color c) = 0;
+  void FrameRect(const Rect& r, const Pen& pen);
+  // A one-pixel line through both end points, which it includes.
+  void Line(int x1, int y1, int x2, int y2, Color c);
   // One line of text, its cell's top-left corner at (x, y).
   virtual void Text(int x, int y, std::string_view utf8, const Font& font) = 0;
   // The picture scaled to fill `r`.
   virtual void DrawPicture(const Rect& r, const Picture& picture) = 0;
+
+ protected:
+  // A line neither level nor upright, as wide as a logical pixel, through the middles of its
+  // end pixels. Level and upright lines never come here: they are filled rectangles.
+  virtual void SlantedLine(int x1, int y1, int x2, int y2, Color c) = 0;
 };
 
 }  // namespace forms

@@ -5,9 +5,6 @@
 
 #include <FL/fl_draw.H>
 
-#include <algorithm>
-#include <cstdlib>
-
 namespace forms::fltk {
 
 void FltkCanvas::FillWindowRect(const Rect& r, Color c) {
@@ -20,30 +17,13 @@ void FltkCanvas::FillRect(const Rect& r, Color c) {
   FillWindowRect(mapping_.ToWindow(r), c);
 }
 
-void FltkCanvas::FrameRect(const Rect& r, const Pen& pen) {
-  // Four filled strips rather than nested outlines, so that a wide pen stays exact at any scale.
-  const int w = std::min({pen.width, (r.width + 1) / 2, (r.height + 1) / 2});
-  if (w <= 0) return;
-  FillRect({r.left, r.top, r.width, w}, pen.color);
-  FillRect({r.left, r.Bottom() - w, r.width, w}, pen.color);
-  FillRect({r.left, r.top + w, w, r.height - 2 * w}, pen.color);
-  FillRect({r.Right() - w, r.top + w, w, r.height - 2 * w}, pen.color);
-}
-
-void FltkCanvas::Line(int x1, int y1, int x2, int y2, Color c) {
-  // The core's lines include both end points; level and upright ones become exact rectangles.
-  if (y1 == y2) {
-    FillRect({std::min(x1, x2), y1, std::abs(x2 - x1) + 1, 1}, c);
-  } else if (x1 == x2) {
-    FillRect({x1, std::min(y1, y2), 1, std::abs(y2 - y1) + 1}, c);
-  } else {
-    fl_color(ToFl(c));
-    const int width = mapping_.ToWindowLength(1);
-    if (width > 1) fl_line_style(FL_SOLID, width);
-    fl_line(mapping_.ToWindowX(x1), mapping_.ToWindowY(y1), mapping_.ToWindowX(x2),
-            mapping_.ToWindowY(y2));
-    if (width > 1) fl_line_style(0);
-  }
+void FltkCanvas::SlantedLine(int x1, int y1, int x2, int y2, Color c) {
+  fl_color(ToFl(c));
+  const int width = mapping_.ToWindowLength(1);
+  if (width > 1) fl_line_style(FL_SOLID, width);
+  fl_line(mapping_.ToWindowX(x1), mapping_.ToWindowY(y1), mapping_.ToWindowX(x2),
+          mapping_.ToWindowY(y2));
+  if (width > 1) fl_line_style(0);
 }
 
 void FltkCanvas::Text(int x, int y, std::string_view utf8, const Font& font) {

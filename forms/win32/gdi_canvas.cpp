@@ -1,7 +1,5 @@
 #include "forms/win32/gdi_canvas.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "forms/win32/gdi_fonts.h"
@@ -30,35 +28,16 @@ void GdiCanvas::FillRect(const Rect& r, Color c) {
   FillDeviceRect(mapping_.ToWindow(r), c);
 }
 
-void GdiCanvas::FrameRect(const Rect& r, const Pen& pen) {
-  // Four strips rather than a wide pen, which GDI centres on the outline instead of keeping it
-  // inside the rectangle. Laid out in logical pixels, each strip scales with the edges of the
-  // shape it belongs to, so an outline is as thick on every side.
-  const int w = std::min({pen.width, (r.width + 1) / 2, (r.height + 1) / 2});
-  if (w <= 0) return;
-  FillRect({r.left, r.top, r.width, w}, pen.color);
-  FillRect({r.left, r.Bottom() - w, r.width, w}, pen.color);
-  FillRect({r.left, r.top + w, w, r.height - 2 * w}, pen.color);
-  FillRect({r.Right() - w, r.top + w, w, r.height - 2 * w}, pen.color);
-}
-
-void GdiCanvas::Line(int x1, int y1, int x2, int y2, Color c) {
-  // The core's lines include both end points; LineTo leaves out the last one.
-  if (y1 == y2) {
-    FillRect({std::min(x1, x2), y1, std::abs(x2 - x1) + 1, 1}, c);
-  } else if (x1 == x2) {
-    FillRect({x1, std::min(y1, y2), 1, std::abs(y2 - y1) + 1}, c);
-  } else {
-    // A slanted line as wide as a logical pixel, through the middle of its end pixels.
-    const Rect from = mapping_.ToWindow({x1, y1, 1, 1}), to = mapping_.ToWindow({x2, y2, 1, 1});
-    HPEN pen = CreatePen(PS_SOLID, mapping_.ToWindowLength(1), ToColorRef(c));
-    HGDIOBJ old = SelectObject(dc_, pen);
-    MoveToEx(dc_, from.left + from.width / 2, from.top + from.height / 2, nullptr);
-    LineTo(dc_, to.left + to.width / 2, to.top + to.height / 2);
-    SelectObject(dc_, old);
-    DeleteObject(pen);
-    FillDeviceRect(to, c);
-  }
+void GdiCanvas::SlantedLine(int x1, int y1, int x2, int y2, Color c) {
+  const Rect from = mapping_.ToWindow({x1, y1, 1, 1}), to = mapping_.ToWindow({x2, y2, 1, 1});
+  HPEN pen = CreatePen(PS_SOLID, mapping_.ToWindowLength(1), ToColorRef(c));
+  HGDIOBJ old = SelectObject(dc_, pen);
+  MoveToEx(dc_, from.left + from.width / 2, from.top + from.height / 2, nullptr);
+  LineTo(dc_, to.left + to.width / 2, to.top + to.height / 2);
+  SelectObject(dc_, old);
+  DeleteObject(pen);
+  // LineTo leaves out the last pixel; the core's lines include it.
+  FillDeviceRect(to, c);
 }
 
 void GdiCanvas::Text(int x, int y, std::string_view utf8, const Font& font) {

@@ -14,10 +14,11 @@ class GdiCanvas : public Canvas {
   GdiCanvas(HDC dc, const ClientMapping& mapping) : dc_(dc), mapping_(mapping) {}
 
   void FillRect(const Rect& r, Color c) override;
-  void FrameRect(const Rect& r, const Pen& pen) override;
-  void Line(int x1, int y1, int x2, int y2, Color c) override;
   void Text(int x, int y, std::string_view utf8, const Font& font) override;
   void DrawPicture(const Rect& r, const Picture& picture) override;
+
+ protected:
+  void SlantedLine(int x1, int y1, int x2, int y2, Color c) override;
 
  private:
   void FillDeviceRect(const Rect& r, Color c);

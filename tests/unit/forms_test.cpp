@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "forms/application.h"
+#include "forms/canvas.h"
 #include "forms/display_scale.h"
 #include "forms/exception.h"
 #include "forms/form.h"
@@ -53,6 +54,66 @@ TEST(DisplayScale, DpiRoundsToAQuarterOfTheLogicalDpiWithinOneToEight) {
   }
   EXPECT_EQ(forms::ScaledLength(25, 1.5), 38);  // half a pixel rounds away from zero
   EXPECT_EQ(forms::ScaledLength(185, 2), 370);
+}
+
+// What a back end is asked to draw, in the order asked.
+class RecordingCanvas : public forms::Canvas {
+ public:
+  std::vector<forms::Rect> fills;
+  std::vector<std::vector<int>> slanted;
+
+  void FillRect(const forms::Rect& r, forms::Color) override { fills.push_back(r); }
+  void Text(int, int, std::string_view, const forms::Font&) override {}
+  void DrawPicture(const forms::Rect&, const forms::Picture&) override {}
+
+ protected:
+  void SlantedLine(int x1, int y1, int x2, int y2, forms::Color) override {
+    slanted.push_back({x1, y1, x2, y2});
+  }
+};
+
+TEST(Canvas, AnOutlineIsFourStripsInsideTheRectangle) {
+  struct Case {
+    forms::Rect r;
+    int pen;
+    std::vector<forms::Rect> strips;
+  };
+  const Case cases[] = {
+      {{40, 16, 25, 185},
+       1,
+       {{40, 16, 25, 1}, {40, 200, 25, 1}, {40, 17, 1, 183}, {64, 17, 1, 183}}},
+      {{0, 0, 10, 6}, 2, {{0, 0, 10, 2}, {0, 4, 10, 2}, {0, 2, 2, 2}, {8, 2, 2, 2}}},
+      // A pen wider than half the rectangle fills it, and no strip reaches outside.
+      {{5, 5, 3, 9}, 4, {{5, 5, 3, 2}, {5, 12, 3, 2}, {5, 7, 2, 5}, {6, 7, 2, 5}}},
+      {{0, 0, 10, 10}, 0, {}},
+      {{0, 0, 0, 10}, 1, {}},
+  };
+  for (const Case& c : cases) {
+    RecordingCanvas canvas;
+    canvas.FrameRect(c.r, {forms::colors::Black, c.pen});
+    EXPECT_EQ(canvas.fills, c.strips)
+        << "pen " << c.pen << " on " << c.r.width << "x" << c.r.height;
+  }
+}
+
+TEST(Canvas, LevelAndUprightLinesAreRectanglesThatIncludeBothEnds) {
+  struct Case {
+    int x1, y1, x2, y2;
+    std::vector<forms::Rect> fills;
+    std::vector<std::vector<int>> slanted;
+  };
+  const Case cases[] = {
+      {3, 7, 9, 7, {{3, 7, 7, 1}}, {}}, {9, 7, 3, 7, {{3, 7, 7, 1}}, {}},  // drawn backwards
+      {4, 2, 4, 5, {{4, 2, 1, 4}}, {}}, {4, 5, 4, 2, {{4, 2, 1, 4}}, {}},
+      {6, 6, 6, 6, {{6, 6, 1, 1}}, {}},  // a single point
+      {0, 0, 5, 3, {}, {{0, 0, 5, 3}}},
+  };
+  for (const Case& c : cases) {
+    RecordingCanvas canvas;
+    canvas.Line(c.x1, c.y1, c.x2, c.y2, forms::colors::Black);
+    EXPECT_EQ(canvas.fills, c.fills) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+    EXPECT_EQ(canvas.slanted, c.slanted) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+  }
 }
 
 TEST(WrapText, BreaksAtBlanksWithinTheWidth) {
