@@ -99,6 +99,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "one move at a time. Its window and messages are in French.")
 # Not a person and not a mailbox: the project has neither yet.
 set(CPACK_PACKAGE_CONTACT "Brisaque developers <brisaque@brisaque.invalid>")
+# MIT. A Debian package states its licence in usr/share/doc/brisaque/copyright, which carries
+# this file's text; the generators that show a licence take it from here.
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
