@@ -11,6 +11,11 @@ include(GNUInstallDirs)
 # and the AppStream id. The project owns no domain, so it sits under ".invalid", which can
 # never be anyone's domain; a real one would go here, once, and every file follows.
 set(BRISAQUE_APP_ID "invalid.brisaque.brisaque")
+# AppStream takes screenshots only as web addresses, and the project has no web site yet: the
+# metainfo names them under the same never-resolving ".invalid" domain, at the path they have
+# in the sources (resources/desktop/screenshots/), so publishing that folder and setting its
+# address here, once, is all a real listing needs. The homepage is left out until then.
+set(BRISAQUE_SCREENSHOTS_URL "https://brisaque.invalid/screenshots")
 # Debian keeps games in /usr/games, which GNUInstallDirs has no name for.
 set(BRISAQUE_GAMESDIR "games")
 
