@@ -151,22 +151,35 @@ TEST_F(KeyMoves, F1ShowsTheHelpAndEscapeOrEnterClosesIt) {
   }
 }
 
+bool SolutionCaptionBlack(const Frame& f) {
+  return f.Count(expected::SolutionButton.box.Inset(4), IsDarkInk) > 30;
+}
+
 // Typed into the read-only rules box, none of these keys may reach a command or the window:
-// the board stays as it was and the game keeps running. The peg key at the end, which acts
-// wherever the focus is, shows that the keys before it have all been handled.
+// the board stays as it was and the game keeps running. The press on the hidden spot after
+// them shows, by its visible toggle, that the keys before it have all been handled. The peg
+// keys still act while the box has the focus, as they do wherever it is.
 TEST_F(KeyMoves, KeysInTheRulesBoxChangeNothingAndNeverCloseTheGame) {
   const Stacks start = StartingStacks(expected::StartDiscs);
+  const Image zero = CounterPicture(StartFrame());
   player::PressInRules(Game(), {300, 140});
   const Key typed[] = {Key::Escape, Key::Return,  Key::Space,   Key::Return,  Key::Return,
                        Key::Left,   Key::Right,   Key::Up,      Key::Down,    Key::BackSpace,
                        Key::Delete, Key::LetterA, Key::LetterQ, Key::LetterX, Key::Space,
                        Key::Escape, Key::Return,  Key::Space,   Key::Return};
   for (const Key key : typed) Game().TapKey(key);
+  ASSERT_TRUE(Game().GameRunning()) << "the keys closed the game";
+  const auto& spot = expected::HiddenSpot;
+  player::PressInRules(Game(), {spot.left + 2, spot.top + 2});
+  const Frame after = Game().WaitFor(SolutionCaptionBlack);
+  ASSERT_TRUE(Game().GameRunning()) << "the keys closed the game";
+  ASSERT_TRUE(SolutionCaptionBlack(after)) << "the press on the hidden spot was not handled";
+  EXPECT_EQ(BoardProblems(after, start), "") << "the keys changed the board";
+  EXPECT_EQ(CounterPicture(after), zero) << "the keys changed the counter";
+
   Game().TapKey(Key::Digit1);
   const Frame held = Game().WaitFor([&](const Frame& f) { return ShowsRaised(f, start, 1); });
-  ASSERT_TRUE(Game().GameRunning()) << "the keys closed the game";
-  EXPECT_TRUE(ShowsRaised(held, start, 1)) << "the board changed; a disc was added or moved";
-  EXPECT_EQ(CounterPicture(held), CounterPicture(StartFrame()));
+  EXPECT_EQ(RaisedProblems(held, start, 1), "") << "a peg key in the rules box took no disc";
   Game().TapKey(Key::Escape);
   const Frame back = Game().WaitFor([&](const Frame& f) { return ShowsBoard(f, start); });
   EXPECT_EQ(BoardProblems(back, start), "");
