@@ -273,5 +273,53 @@ TEST_F(HiDpi, AboutDialogIsTwiceItsSize) {
       << "a click on the doubled OK button did not close the dialog";
 }
 
+// FLTK draws the dots of a focus box and the caret of a text box one screen pixel wide at any
+// scale; the game draws them one client pixel wide, so that the keyboard's place shows on a
+// dense screen.
+TEST_F(HiDpi, FocusDotsAndTheCaretAreAClientPixelWide) {
+  if (CurrentRunConfig().WindowsGame()) {
+    GTEST_SKIP() << "the Windows game's focus box and caret are drawn by the system";
+  }
+  const Box memo = StartFrame().ToScreen(expected::RulesMemo);
+  const Image before = StartFrame().Screen().Crop(memo);
+  player::PressInRules(Game(), {300, 140});
+  const Frame focused =
+      Game().WaitFor([&](const Frame& f) { return f.Screen().Crop(memo) != before; });
+  const Box caret = DifferenceBounds(focused.Screen().Crop(memo), before);
+  Game().SaveScreenshot("caret");
+  EXPECT_GE(caret.width, Double) << "caret " << Describe(caret);
+  EXPECT_GE(caret.height, Double * 12) << "caret " << Describe(caret);
+
+  // Tab goes on from the rules box to "Difficultée".
+  Game().TapKey(Key::Tab);
+  const Box button = focused.ToScreen(expected::HarderButton.box);
+  const Box inside{button.left + 8, button.top, button.width - 16, button.height / 2};
+  const auto dottedRow = [&](const Frame& f) {
+    for (int y = inside.top; y < inside.Bottom(); ++y) {
+      if (f.Screen().Count({inside.left, y, inside.width, 1}, IsBlack) > 10) return y;
+    }
+    return -1;
+  };
+  const Frame dotted = Game().WaitFor([&](const Frame& f) { return dottedRow(f) >= 0; });
+  Game().SaveScreenshot("focus");
+  const int row = dottedRow(dotted);
+  ASSERT_GE(row, 0) << "no focus dots on the button";
+  // Every dot is a block of two by two screen pixels.
+  for (int y = row; y < row + Double; ++y) {
+    for (int x = inside.left; x < inside.Right();) {
+      const int run = RunFrom(dotted.Screen(), {x, y}, IsBlack);
+      if (run == 0) {
+        ++x;
+        continue;
+      }
+      EXPECT_EQ(run, Double) << "a focus dot " << run << " pixels wide at (" << x << ", " << y
+                             << ")";
+      x += run;
+    }
+  }
+  EXPECT_EQ(dotted.Screen().Count({inside.left, row + Double, inside.width, 1}, IsBlack), 0)
+      << "the focus dots are not two pixels tall";
+}
+
 }  // namespace
 }  // namespace wintest
