@@ -57,7 +57,7 @@ void MemoWidget::Sync(const ClientMapping& mapping) {
   }
   // Each change of width lays the whole text out again, and so does each change of text: the
   // box takes its place while its buffer is still empty, and then the text, measured once.
-  caretWidth_ = std::max(1, mapping.ToWindowLength(1));
+  caretWidening_ = std::max(0, mapping.ToWindowLength(ToolkitCaretWidth) - ToolkitCaretWidth);
   if (buffer() == nullptr) buffer(text_.get());
   SyncPlacement(*this, *memo_, mapping);
   const std::string wanted = memo_->Text();
@@ -111,14 +111,14 @@ bool MemoWidget::KeyKeepsTextIntact() const {
 
 void MemoWidget::draw() {
   Fl_Text_Editor::draw();
-  // FLTK's caret is a one-pixel line; scaled up, it is drawn again as wide as a logical pixel,
-  // ending where FLTK's line is.
-  if (caretWidth_ <= 1 || Fl::focus() != this || mCursorOn == 0 || buffer() == nullptr) return;
+  // FLTK's caret is a bar of two display pixels from the insert position on, whatever the
+  // scale; scaled up, it is widened to the left to two logical pixels.
+  if (caretWidening_ == 0 || Fl::focus() != this || mCursorOn == 0 || buffer() == nullptr) return;
   int X = 0, Y = 0;
   if (position_to_xy(insert_position(), &X, &Y) == 0) return;
   fl_push_clip(text_area.x, text_area.y, text_area.w, text_area.h);
   fl_color(active_r() ? cursor_color() : fl_inactive(cursor_color()));
-  fl_rectf(X - caretWidth_, Y, caretWidth_, mMaxsize);
+  fl_rectf(X - caretWidening_, Y, caretWidening_, mMaxsize);
   fl_pop_clip();
 }
 
@@ -126,7 +126,7 @@ int MemoWidget::handle(int event) {
   // FLTK repaints only the characters around a caret that moved; the wider caret reaches past
   // them, so the box is painted whole.
   const int handled = HandleEvent(event);
-  if (caretWidth_ > 1 && handled != 0) redraw();
+  if (caretWidening_ > 0 && handled != 0) redraw();
   return handled;
 }
 

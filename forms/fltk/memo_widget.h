@@ -40,8 +40,10 @@ class MemoWidget : public Fl_Text_Editor, public ControlWidget {
   ClientMapping mapping_;
   // Re-wrapping lays the whole text out again, so it is asked for only when it changes.
   int wrapping_ = -1;
-  // The caret's width in display pixels: one logical pixel.
-  int caretWidth_ = 1;
+  // FLTK's caret is this many display pixels wide at any scale.
+  static constexpr int ToolkitCaretWidth = 2;
+  // Display pixels added to it so that it is as many logical pixels wide.
+  int caretWidening_ = 0;
 };
 
 }  // namespace forms::fltk

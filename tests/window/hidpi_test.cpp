@@ -273,22 +273,32 @@ TEST_F(HiDpi, AboutDialogIsTwiceItsSize) {
       << "a click on the doubled OK button did not close the dialog";
 }
 
-// FLTK draws the dots of a focus box and the caret of a text box one screen pixel wide at any
-// scale; the game draws them one client pixel wide, so that the keyboard's place shows on a
+// FLTK draws the dots of a focus box and the caret of a text box as many screen pixels wide at
+// any scale as unscaled; the game draws them to scale, so that the keyboard's place shows on a
 // dense screen.
-TEST_F(HiDpi, FocusDotsAndTheCaretAreAClientPixelWide) {
+TEST_F(HiDpi, FocusDotsAndTheCaretAreDrawnToScale) {
   if (CurrentRunConfig().WindowsGame()) {
     GTEST_SKIP() << "the Windows game's focus box and caret are drawn by the system";
   }
-  const Box memo = StartFrame().ToScreen(expected::RulesMemo);
+  // Inside the box's frame, which may change with the focus as well.
+  const Box memo = StartFrame().ToScreen(expected::RulesMemo).Inset(4 * Double);
   const Image before = StartFrame().Screen().Crop(memo);
   player::PressInRules(Game(), {300, 140});
   const Frame focused =
       Game().WaitFor([&](const Frame& f) { return f.Screen().Crop(memo) != before; });
-  const Box caret = DifferenceBounds(focused.Screen().Crop(memo), before);
   Game().SaveScreenshot("caret");
-  EXPECT_GE(caret.width, Double) << "caret " << Describe(caret);
-  EXPECT_GE(caret.height, Double * 12) << "caret " << Describe(caret);
+  // The caret: the columns where a line's height of pixels changed.
+  const Image after = focused.Screen().Crop(memo);
+  const Box changed = DifferenceBounds(after, before);
+  int caretColumns = 0;
+  for (int x = changed.left; x < changed.Right(); ++x) {
+    int differing = 0;
+    for (int y = changed.top; y < changed.Bottom(); ++y)
+      differing += after.At({x, y}) != before.At({x, y});
+    if (differing >= Double * 12) ++caretColumns;
+  }
+  // Two client pixels wide, as the caret is unscaled.
+  EXPECT_GE(caretColumns, 2 * Double) << "the caret, within " << Describe(changed);
 
   // Tab goes on from the rules box to "Difficultée".
   Game().TapKey(Key::Tab);
