@@ -63,6 +63,16 @@ KeyCode CurrentKey() {
 }
 
 bool PreviewKey(Fl_Window* window) {
+  // FLTK drops the releases between the presses that X repeats while a key is held, so a
+  // press of the key that is already down is a repeat.
+  static int heldKey = 0;
+  if (Fl::event() == FL_KEYUP) {
+    if (Fl::event_key() == heldKey) heldKey = 0;
+    return false;
+  }
+  const bool repeated = Fl::event_key() == heldKey;
+  heldKey = Fl::event_key();
+  if (repeated) return false;
   // A menu opened from the keyboard has the keys to itself.
   if (Fl::grab() != nullptr) return false;
   Fl_Window* target = Fl::modal() != nullptr ? Fl::modal() : window;

@@ -2,8 +2,10 @@
 // shows the help; and keys typed into the rules box leave the game alone.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/window/board_picture.h"
@@ -99,6 +101,21 @@ TEST_F(KeyMoves, TheFirstKeyRaisesTheTopDiscAndEscapePutsItBackCounted) {
       [&](const Frame& f) { return ShowsBoard(f, start) && CounterPicture(f) != zero; });
   EXPECT_EQ(BoardProblems(back, start), "");
   EXPECT_EQ(CounterPicture(back), player::CounterAfterMoves(Game(), zero, expected::StartDiscs, 1));
+}
+
+// A peg key held down a moment too long, as the keyboard repeats it: the disc is taken once
+// and stays held, not put down and taken again with every repeat.
+TEST_F(KeyMoves, AHeldPegKeyTakesTheDiscOnce) {
+  const Stacks start = StartingStacks(expected::StartDiscs);
+  Game().Screen().KeyDown(Key::Digit1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  Game().Screen().KeyUp(Key::Digit1);
+  const Frame held = Game().WaitFor([&](const Frame& f) { return ShowsRaised(f, start, 1); });
+  EXPECT_EQ(RaisedProblems(held, start, 1), "");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const Frame later = Game().Capture();
+  EXPECT_EQ(RaisedProblems(later, start, 1), "") << "the held disc did not stay held";
+  EXPECT_EQ(CounterPicture(later), CounterPicture(StartFrame())) << "a repeat counted a move";
 }
 
 TEST_F(KeyMoves, ARefusedKeyMoveSendsTheDiscBackAndCounts) {
