@@ -63,8 +63,14 @@ KeyCode CurrentKey() {
 }
 
 bool PreviewKey(Fl_Window* window) {
-  // FLTK drops the releases between the presses that X repeats while a key is held, so a
-  // press of the key that is already down is a repeat.
+  // X repeats a held key as releases and presses, and FLTK drops such a release only when the
+  // press behind it has already arrived. Asked to, the server sends the presses alone (before
+  // the first key's repeats begin), so a press of the key that is already down is a repeat.
+  static bool askedForPressesAlone = false;
+  if (!askedForPressesAlone && fl_display != nullptr) {
+    XkbSetDetectableAutoRepeat(fl_display, True, nullptr);
+    askedForPressesAlone = true;
+  }
   static int heldKey = 0;
   if (Fl::event() == FL_KEYUP) {
     if (Fl::event_key() == heldKey) heldKey = 0;

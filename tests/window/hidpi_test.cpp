@@ -303,7 +303,8 @@ TEST_F(HiDpi, FocusDotsAndTheCaretAreDrawnToScale) {
   // Tab goes on from the rules box to "Difficultée".
   Game().TapKey(Key::Tab);
   const Box button = focused.ToScreen(expected::HarderButton.box);
-  const Box inside{button.left + 8, button.top, button.width - 16, button.height / 2};
+  // The top row of dots lies just inside the bevel, above the caption's ink.
+  const Box inside{button.left + 8, button.top, button.width - 16, 5 * Double};
   const auto dottedRow = [&](const Frame& f) {
     for (int y = inside.top; y < inside.Bottom(); ++y) {
       if (f.Screen().Count({inside.left, y, inside.width, 1}, IsBlack) > 10) return y;
