@@ -79,7 +79,8 @@ class Form : public Component {
 
   // The one entry for keys: each back end calls it for every key pressed while the window has
   // the keyboard, whichever of its controls has the focus, before that control sees the key
-  // (auto-repeated presses included). `key` is the key's code in forms/keyboard.h, `shift` the
+  // (not the presses a held key repeats: a player who holds a peg key a moment too long must
+  // not put the disc down again). `key` is the key's code in forms/keyboard.h, `shift` the
   // modifiers held. True when the form took the key: the back end must then drop it, so the
   // focused control neither acts on it nor types it.
   bool KeyDown(KeyCode key, ShiftState shift);

@@ -30,7 +30,7 @@ inline const BoxedLabelSpec Rules{{8, 89, 361, 26},
     "d'où il vient. Chaque disque lâché compte pour un coup.",
     true};
 inline const BoxedLabelSpec Focus{{8, 123, 361, 26},
-    "Tab passe d'un bouton à l'autre, Espace ou Entrée appuie sur celui qui est marqué. "
+    "Tab passe d'un bouton à l'autre, Espace ou Entrée actionne celui qui a le focus. "
     "F1 affiche cette aide.",
     true};
 inline const ButtonSpec OKButton{{158, 173, 75, 25}, "OK", 0};

@@ -2,9 +2,11 @@
 
 #include "forms/application.h"
 #include "forms/fltk/colors.h"
+#include "forms/fltk/focus_marks.h"
 #include "forms/fltk/fonts.h"
 #include "forms/form.h"
 
+#include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
@@ -54,7 +56,17 @@ void ButtonWidget::Clicked(Fl_Widget*, void* self) {
 }
 
 void ButtonWidget::draw() {
+  // Scaled up, FLTK's own one-pixel focus dots give way to dots as wide as the outline.
+  const bool scaledFocus = outlineWidth_ > 1 && Fl::focus() == this && Fl::visible_focus() != 0;
+  if (scaledFocus) Fl::visible_focus(0);
   Fl_Button::draw();
+  if (scaledFocus) {
+    Fl::visible_focus(1);
+    fl_color(fl_contrast(FL_BLACK, color()));
+    const Fl_Boxtype b = box();
+    DrawFocusDots(x() + Fl::box_dx(b), y() + Fl::box_dy(b), w() - Fl::box_dw(b),
+                  h() - Fl::box_dh(b), outlineWidth_);
+  }
   // The default button wears the black outline that tells the player Enter presses it.
   if (button_ != nullptr && button_->Default) {
     fl_color(active_r() ? FL_BLACK : FL_DARK3);

@@ -63,6 +63,22 @@ KeyCode CurrentKey() {
 }
 
 bool PreviewKey(Fl_Window* window) {
+  // X repeats a held key as releases and presses, and FLTK drops such a release only when the
+  // press behind it has already arrived. Asked to, the server sends the presses alone (before
+  // the first key's repeats begin), so a press of the key that is already down is a repeat.
+  static bool askedForPressesAlone = false;
+  if (!askedForPressesAlone && fl_display != nullptr) {
+    XkbSetDetectableAutoRepeat(fl_display, True, nullptr);
+    askedForPressesAlone = true;
+  }
+  static int heldKey = 0;
+  if (Fl::event() == FL_KEYUP) {
+    if (Fl::event_key() == heldKey) heldKey = 0;
+    return false;
+  }
+  const bool repeated = Fl::event_key() == heldKey;
+  heldKey = Fl::event_key();
+  if (repeated) return false;
   // A menu opened from the keyboard has the keys to itself.
   if (Fl::grab() != nullptr) return false;
   Fl_Window* target = Fl::modal() != nullptr ? Fl::modal() : window;

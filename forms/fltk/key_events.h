@@ -11,8 +11,8 @@ namespace forms::fltk {
 KeyCode CurrentKey();
 
 // Gives the key of the FL_KEYBOARD event being handled to the form of the window that gets it
-// (the modal one, if a form is shown modally) before any widget sees it; true when the form
-// took it.
+// (the modal one, if a form is shown modally) before any widget sees it, unless it repeats a
+// held key; true when the form took it. Called for FL_KEYUP too, to know which key is held.
 bool PreviewKey(Fl_Window* window);
 
 }  // namespace forms::fltk

@@ -8,7 +8,9 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Scrollbar.H>
+#include <FL/fl_draw.H>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -55,6 +57,7 @@ void MemoWidget::Sync(const ClientMapping& mapping) {
   }
   // Each change of width lays the whole text out again, and so does each change of text: the
   // box takes its place while its buffer is still empty, and then the text, measured once.
+  caretWidening_ = std::max(0, mapping.ToWindowLength(ToolkitCaretWidth) - ToolkitCaretWidth);
   if (buffer() == nullptr) buffer(text_.get());
   SyncPlacement(*this, *memo_, mapping);
   const std::string wanted = memo_->Text();
@@ -106,7 +109,28 @@ bool MemoWidget::KeyKeepsTextIntact() const {
   return control && (key == 'c' || key == 'a' || key == FL_Insert);
 }
 
+void MemoWidget::draw() {
+  Fl_Text_Editor::draw();
+  // FLTK's caret is a bar of two display pixels from the insert position on, whatever the
+  // scale; scaled up, it is widened to the left to two logical pixels.
+  if (caretWidening_ == 0 || Fl::focus() != this || mCursorOn == 0 || buffer() == nullptr) return;
+  int X = 0, Y = 0;
+  if (position_to_xy(insert_position(), &X, &Y) == 0) return;
+  fl_push_clip(text_area.x, text_area.y, text_area.w, text_area.h);
+  fl_color(active_r() ? cursor_color() : fl_inactive(cursor_color()));
+  fl_rectf(X - caretWidening_, Y, caretWidening_, mMaxsize);
+  fl_pop_clip();
+}
+
 int MemoWidget::handle(int event) {
+  // FLTK repaints only the characters around a caret that moved; the wider caret reaches past
+  // them, so the box is painted whole.
+  const int handled = HandleEvent(event);
+  if (caretWidening_ > 0 && handled != 0) redraw();
+  return handled;
+}
+
+int MemoWidget::HandleEvent(int event) {
   switch (event) {
     case FL_PUSH:
       NotifyMouseDown();

@@ -26,9 +26,11 @@ class MemoWidget : public Fl_Text_Editor, public ControlWidget {
   void Detach() override { memo_ = nullptr; }
 
   int handle(int event) override;
+  void draw() override;
   void resize(int x, int y, int w, int h) override;
 
  private:
+  int HandleEvent(int event);
   void NotifyMouseDown();
   bool KeyKeepsTextIntact() const;
   void HideScrollBars();
@@ -38,6 +40,10 @@ class MemoWidget : public Fl_Text_Editor, public ControlWidget {
   ClientMapping mapping_;
   // Re-wrapping lays the whole text out again, so it is asked for only when it changes.
   int wrapping_ = -1;
+  // FLTK's caret is this many display pixels wide at any scale.
+  static constexpr int ToolkitCaretWidth = 2;
+  // Display pixels added to it so that it is as many logical pixels wide.
+  int caretWidening_ = 0;
 };
 
 }  // namespace forms::fltk

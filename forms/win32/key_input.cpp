@@ -57,7 +57,8 @@ LRESULT CALLBACK MemoKeysProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 bool PreviewKey(const MSG& message) {
-  if (message.message != WM_KEYDOWN) return false;
+  // Bit 30 marks a press the keyboard repeats while the key is held.
+  if (message.message != WM_KEYDOWN || (message.lParam & (1 << 30)) != 0) return false;
   HWND root = GetAncestor(message.hwnd, GA_ROOT);
   FormWindow* window = FormWindow::FromHandle(root);
   // A window that a modal form has disabled takes no input.

@@ -8,6 +8,7 @@ namespace wintest::expected {
 
 inline constexpr const char* MainTitle = "Vaudrenne";
 inline constexpr const char* AboutTitle = "A propos";
+inline constexpr const char* HelpTitle = "Aide";
 
 inline constexpr int PegWidth = 25;
 inline constexpr int PegTop = 16;

@@ -273,5 +273,64 @@ TEST_F(HiDpi, AboutDialogIsTwiceItsSize) {
       << "a click on the doubled OK button did not close the dialog";
 }
 
+// FLTK draws the dots of a focus box and the caret of a text box as many screen pixels wide at
+// any scale as unscaled; the game draws them to scale, so that the keyboard's place shows on a
+// dense screen.
+TEST_F(HiDpi, FocusDotsAndTheCaretAreDrawnToScale) {
+  if (CurrentRunConfig().WindowsGame()) {
+    GTEST_SKIP() << "the Windows game's focus box and caret are drawn by the system";
+  }
+  // Inside the box's frame, which may change with the focus as well.
+  const Box memo = StartFrame().ToScreen(expected::RulesMemo).Inset(4 * Double);
+  const Image before = StartFrame().Screen().Crop(memo);
+  player::PressInRules(Game(), {300, 140});
+  const Frame focused =
+      Game().WaitFor([&](const Frame& f) { return f.Screen().Crop(memo) != before; });
+  Game().SaveScreenshot("caret");
+  // The caret: the columns where a line's height of pixels changed.
+  const Image after = focused.Screen().Crop(memo);
+  const Box changed = DifferenceBounds(after, before);
+  int caretColumns = 0;
+  for (int x = changed.left; x < changed.Right(); ++x) {
+    int differing = 0;
+    for (int y = changed.top; y < changed.Bottom(); ++y)
+      differing += after.At({x, y}) != before.At({x, y});
+    if (differing >= Double * 12) ++caretColumns;
+  }
+  // Two client pixels wide, as the caret is unscaled.
+  EXPECT_GE(caretColumns, 2 * Double) << "the caret, within " << Describe(changed);
+
+  // Tab goes on from the rules box to "Difficultée".
+  Game().TapKey(Key::Tab);
+  const Box button = focused.ToScreen(expected::HarderButton.box);
+  // The top row of dots lies just inside the bevel, above the caption's ink.
+  const Box inside{button.left + 8, button.top, button.width - 16, 5 * Double};
+  const auto dottedRow = [&](const Frame& f) {
+    for (int y = inside.top; y < inside.Bottom(); ++y) {
+      if (f.Screen().Count({inside.left, y, inside.width, 1}, IsBlack) > 10) return y;
+    }
+    return -1;
+  };
+  const Frame dotted = Game().WaitFor([&](const Frame& f) { return dottedRow(f) >= 0; });
+  Game().SaveScreenshot("focus");
+  const int row = dottedRow(dotted);
+  ASSERT_GE(row, 0) << "no focus dots on the button";
+  // Every dot is a block of two by two screen pixels.
+  for (int y = row; y < row + Double; ++y) {
+    for (int x = inside.left; x < inside.Right();) {
+      const int run = RunFrom(dotted.Screen(), {x, y}, IsBlack);
+      if (run == 0) {
+        ++x;
+        continue;
+      }
+      EXPECT_EQ(run, Double) << "a focus dot " << run << " pixels wide at (" << x << ", " << y
+                             << ")";
+      x += run;
+    }
+  }
+  EXPECT_EQ(dotted.Screen().Count({inside.left, row + Double, inside.width, 1}, IsBlack), 0)
+      << "the focus dots are not two pixels tall";
+}
+
 }  // namespace
 }  // namespace wintest

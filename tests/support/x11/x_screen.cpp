@@ -32,6 +32,40 @@ KeySym SymbolOf(Key key) {
       return XK_space;
     case Key::Tab:
       return XK_Tab;
+    case Key::Digit1:
+      return XK_1;
+    case Key::Digit2:
+      return XK_2;
+    case Key::Digit3:
+      return XK_3;
+    case Key::Keypad1:
+      return XK_KP_1;
+    case Key::Keypad2:
+      return XK_KP_2;
+    case Key::Keypad3:
+      return XK_KP_3;
+    case Key::NumLock:
+      return XK_Num_Lock;
+    case Key::F1:
+      return XK_F1;
+    case Key::Left:
+      return XK_Left;
+    case Key::Right:
+      return XK_Right;
+    case Key::Up:
+      return XK_Up;
+    case Key::Down:
+      return XK_Down;
+    case Key::BackSpace:
+      return XK_BackSpace;
+    case Key::Delete:
+      return XK_Delete;
+    case Key::LetterA:
+      return XK_a;
+    case Key::LetterQ:
+      return XK_q;
+    case Key::LetterX:
+      return XK_x;
   }
   return NoSymbol;
 }

@@ -22,7 +22,29 @@ struct TopLevelWindow {
   bool viewable = false;
 };
 
-enum class Key { Return, Escape, Space, Tab };
+enum class Key {
+  Return,
+  Escape,
+  Space,
+  Tab,
+  Digit1,
+  Digit2,
+  Digit3,
+  Keypad1,
+  Keypad2,
+  Keypad3,
+  NumLock,
+  F1,
+  Left,
+  Right,
+  Up,
+  Down,
+  BackSpace,
+  Delete,
+  LetterA,
+  LetterQ,
+  LetterX,
+};
 
 // One client connection to an X display: reads the screen and sends input through the XTest
 // extension, so the program under test gets the same events as from a real mouse and keyboard.
