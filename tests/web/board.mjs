@@ -55,13 +55,15 @@ function expectedRaster(discs, s) {
 }
 
 // How many screen pixels of the board area differ from the board with `discs`, and the first.
-export function boardMismatches(image, game, discs) {
+// Pixels inside `except` (a logical rectangle) are not judged.
+export function boardMismatches(image, game, discs, except) {
   const s = game.dpr;
   const raster = expectedRaster(discs, s);
   const ox = Math.round(game.origin[0] * s), oy = Math.round(game.origin[1] * s);
   let count = 0, first = null;
   for (let y = raster.y0; y < raster.y1; y++) {
     for (let x = raster.x0; x < raster.x1; x++) {
+      if (except && x >= except.left * s && x < except.right * s && y >= except.top * s && y < except.bottom * s) continue;
       const o = ((oy + y) * image.width + ox + x) * 4;
       const want = raster.get(x, y);
       if (image.pixels[o] !== want[0] || image.pixels[o + 1] !== want[1] || image.pixels[o + 2] !== want[2]) {

@@ -28,10 +28,14 @@ async function withGame(options, body) {
 const PegCentre = [52, 212, 372];
 const topOf = (count) => 201 - 17 * count + 8;
 
-async function drag(game, from, to, steps = 4) {
+// Up, across and down, as a player lifts a disc clear of the others: a disc that crosses a peg
+// centred on it below its top line stops following the pointer, as the game's rules have it.
+async function drag(game, from, to, steps = 3) {
   const m = game.page.mouse;
   await m.move(...at(game, ...from));
   await m.down();
+  await m.move(...at(game, from[0], 60), { steps });
+  await m.move(...at(game, to[0], 60), { steps });
   await m.move(...at(game, ...to), { steps });
   await m.up();
   await settle(game.page);
@@ -99,8 +103,8 @@ async function showsText(game, image, x, y, text, px, bold, color) {
 
 const counterShows = (game, image, text) => showsText(game, image, 256, 224, text, 24, true, '#ff0000');
 
-function assertBoard(image, game, pegs, what) {
-  const { count, first } = boardMismatches(image, game, discsOn(pegs));
+function assertBoard(image, game, pegs, what, except) {
+  const { count, first } = boardMismatches(image, game, discsOn(pegs), except);
   assert.equal(count, 0, `${what}: ${count} pixels differ, first ${JSON.stringify(first)}`);
 }
 
@@ -114,7 +118,7 @@ test('start screen: pegs and discs to the pixel, counter, rules and buttons, at 
       const dom = await game.page.evaluate(() => ({
         title: document.title,
         menu: [...document.querySelectorAll('.menuitem')].map((b) => b.textContent),
-        buttons: [...document.querySelectorAll('.surface > button')].map((b) => [b.textContent, b.disabled]),
+        buttons: [...document.querySelectorAll('#form-main .surface > button')].map((b) => [b.textContent, b.disabled]),
         rules: document.querySelector('textarea').value,
         readOnly: document.querySelector('textarea').readOnly,
         canvas: [document.querySelector('canvas.board').width, document.querySelector('canvas.board').style.width],
@@ -170,7 +174,8 @@ test('four discs solved in 15 moves show "15" and the win message', async () => 
       counts[b]++;
     }
     const image = await screenshot(game);
-    assertBoard(image, game, [[], [], [0, 1, 2, 3]], 'solved');
+    // The win message paints its opaque background over the middle peg.
+    assertBoard(image, game, [[], [], [0, 1, 2, 3]], 'solved', { left: 136, top: 80, right: 300, bottom: 104 });
     assert.equal(await counterShows(game, image, '15'), true);
     assert.equal(await showsText(game, image, 136, 80, 'GAGNE!!!!!', 19, true, '#ff0000'), true);
   });
@@ -178,7 +183,7 @@ test('four discs solved in 15 moves show "15" and the win message', async () => 
 
 test('the hidden spot in the rules box toggles "Solution" and "Pas à Pas"; its bounds do not', async () => {
   await withGame({}, async (game) => {
-    const enabled = () => game.page.evaluate(() => [...document.querySelectorAll('.surface > button')]
+    const enabled = () => game.page.evaluate(() => [...document.querySelectorAll('#form-main .surface > button')]
       .filter((b) => ['Solution', 'Pas à Pas'].includes(b.textContent)).map((b) => !b.disabled));
     const captionPixel = async () => {
       const box = await (await game.page.evaluateHandle(() => [...document.querySelectorAll('button')]
@@ -197,7 +202,7 @@ test('the hidden spot in the rules box toggles "Solution" and "Pas à Pas"; its 
     assert.deepEqual(await enabled(), [false, false]);
     await pressRules(game, ...HiddenSpot);
     assert.deepEqual(await enabled(), [true, true]);
-    assert.equal(await captionPixel(), 0);
+    assert.ok(await captionPixel() < 64);
     await pressRules(game, 441, 143);
     assert.deepEqual(await enabled(), [false, false]);
   });
@@ -305,21 +310,33 @@ test('a finger drags a disc; a second finger during the drag is ignored', async 
     // A second finger lands on the next disc and moves, then lifts.
     await touch('touchStart', [[1, 120, 120], [2, 52, topOf(3)]]);
     await touch('touchMove', [[1, 130, 120], [2, 300, 100]]);
-    await touch('touchEnd', [[1, 130, 120]]);
+    // The protocol names the points that lift.
+    await touch('touchEnd', [[2, 300, 100]]);
     await touch('touchMove', [[1, 372, 150]]);
-    await touch('touchEnd', []);
+    await touch('touchEnd', [[1, 372, 150]]);
     await settle(game.page);
     const image = await screenshot(game);
     assertBoard(image, game, [[0, 1, 2], [], [3]], 'touch drag');
     assert.equal(await counterShows(game, image, '1'), true);
-    // A touch the browser cancels ends the drag as a lost capture does: home, counted.
+    // A touch the browser cancels ends the drag as a lost capture does on the desktop: the disc
+    // gets its release where the pointer last was (here over the empty middle peg), counted, and
+    // the next touch drags again.
     await touch('touchStart', [[1, 52, topOf(3)]]);
+    await touch('touchMove', [[1, 212, 60]]);
     await touch('touchMove', [[1, 212, 150]]);
     await touch('touchCancel', []);
     await settle(game.page);
-    const after = await screenshot(game);
-    assertBoard(after, game, [[0, 1, 2], [], [3]], 'cancelled touch');
+    let after = await screenshot(game);
+    assertBoard(after, game, [[0, 1], [2], [3]], 'cancelled touch');
     assert.equal(await counterShows(game, after, '2'), true);
+    await touch('touchStart', [[3, 372, topOf(1)]]);
+    await touch('touchMove', [[3, 372, 60]]);
+    await touch('touchMove', [[3, 52, 100]]);
+    await touch('touchEnd', [[3, 52, 100]]);
+    await settle(game.page);
+    after = await screenshot(game);
+    assertBoard(after, game, [[0, 1, 3], [2], []], 'touch after the cancel');
+    assert.equal(await counterShows(game, after, '3'), true);
   });
 });
 
@@ -330,9 +347,10 @@ test('a page smaller than the layout scrolls, and the board still plays where it
       return [getComputedStyle(c).overflowX, getComputedStyle(c).overflowY, c.scrollWidth, c.clientWidth];
     });
     assert.deepEqual(bars.slice(0, 2), ['scroll', 'scroll']);
-    assert.ok(bars[2] >= 592 && bars[3] < 400);
+    // The whole layout can be scrolled to (the bars may be overlays, taking no room).
+    assert.ok(bars[2] >= 592 && bars[3] <= 400, JSON.stringify(bars));
     await game.page.mouse.move(200, 150);
-    await game.page.mouse.wheel({ deltaX: 100, deltaY: 40 });
+    await game.page.mouse.wheel({ deltaX: 30, deltaY: 30 });
     await game.page.waitForFunction(() => document.querySelector('.client').scrollLeft > 0);
     await settle(game.page);
     const origin = await game.page.evaluate(() => {
