@@ -1,4 +1,5 @@
 #include "app/about_box.h"
+#include "app/help_box.h"
 #include "board/form1.h"
 #include "forms/application.h"
 #include "forms/exception.h"
@@ -11,6 +12,7 @@ int main() {
     Application.Initialize();
     Application.CreateForm(Form1);
     Application.CreateForm(AboutBox);
+    Application.CreateForm(HelpBox);
     Application.Run();
   } catch (const forms::Exception& e) {
     Application.ShowException(e);

@@ -80,6 +80,7 @@ TForm1::TForm1() {
   Menu = MainMenu1;
 
   OnCreate = std::bind_front(&TForm1::FormCreate, this);
+  OnKeyDown = std::bind_front(&TForm1::FormKeyDown, this);
 }
 
 void TForm1::FormCreate(forms::Component&) {

@@ -50,6 +50,8 @@ class TForm1 : public forms::Form {
   void Memo1MouseDown(forms::Control& Sender, forms::MouseButton Button, forms::ShiftState Shift,
                       int X, int Y);
   void About1Click(forms::Component& Sender);
+  // Keys that act wherever the focus is: the peg keys, Escape and F1.
+  void FormKeyDown(forms::Component& Sender, forms::KeyCode& Key, forms::ShiftState Shift);
 
  private:
   friend class BoardInspector;
@@ -91,6 +93,11 @@ class TForm1 : public forms::Form {
   void BuildDiscs();
   void DestroyDiscs();
   void ShowMoveCount();
+
+  // Takes the top disc of peg n with the keys, or puts the disc they hold over peg n.
+  void PegKey(std::int32_t n);
+  // The help dialog, when no disc is held.
+  void ShowHelp();
 
   void RecordMoves(std::int32_t n, std::int32_t from, std::int32_t to);
   void ApplyRecordedMove(std::int32_t k);

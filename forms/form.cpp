@@ -83,6 +83,13 @@ Button* Form::DefaultButton() const {
   return nullptr;
 }
 
+bool Form::KeyDown(KeyCode key, ShiftState shift) {
+  if (!OnKeyDown || key == 0) return false;
+  KeyCode left = key;
+  OnKeyDown(*this, left, shift);
+  return left == 0;
+}
+
 void Form::Invalidate(const Rect& r) {
   if (peer_ && !r.Empty()) peer_->Invalidate(r);
 }

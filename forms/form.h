@@ -7,6 +7,7 @@
 #include "forms/button.h"
 #include "forms/control.h"
 #include "forms/graphics.h"
+#include "forms/keyboard.h"
 #include "forms/menu.h"
 #include "forms/peer.h"
 #include "forms/pointer_router.h"
@@ -38,6 +39,8 @@ class Form : public Component {
   Picture Icon;
   MainMenu* Menu = nullptr;
   NotifyEvent OnCreate;
+  // Sees every key pressed in the window before the control with the focus does.
+  KeyEvent OnKeyDown;
 
   template <class T>
   T& Create() {
@@ -73,6 +76,13 @@ class Form : public Component {
   void Repaint();
 
   PointerRouter& Pointer() { return pointer_; }
+
+  // The one entry for keys: each back end calls it for every key pressed while the window has
+  // the keyboard, whichever of its controls has the focus, before that control sees the key
+  // (auto-repeated presses included). `key` is the key's code in forms/keyboard.h, `shift` the
+  // modifiers held. True when the form took the key: the back end must then drop it, so the
+  // focused control neither acts on it nor types it.
+  bool KeyDown(KeyCode key, ShiftState shift);
 
   void AttachPeer(std::unique_ptr<FormPeer> peer);
   FormPeer* Peer() const { return peer_.get(); }

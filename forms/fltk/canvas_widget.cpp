@@ -93,7 +93,7 @@ void CanvasWidget::Press(MouseButton button, int windowX, int windowY) {
   const ShiftState shift = CurrentShift();
   const int x = mapping.ToLogicalX(windowX), y = mapping.ToLogicalY(windowY);
   RunGuarded([&] { router.Press(button, shift, x, y); });
-  if (!wasCaptured && router.Captured() != nullptr) {
+  if (!wasCaptured && router.HeldByMouse()) {
     capturedButton_ = button;
     NoteCaptureHolder(*this);
   }
@@ -116,7 +116,7 @@ void CanvasWidget::Release(MouseButton button, int windowX, int windowY) {
 }
 
 bool CanvasWidget::HoldsCapture() const {
-  return form_.Pointer().Captured() != nullptr;
+  return form_.Pointer().HeldByMouse();
 }
 
 int CanvasWidget::WindowXOf(int rootX) const {

@@ -20,6 +20,7 @@ class FormWindow : public Fl_Double_Window {
   // Everything the form gives in logical pixels is shown `scale` times as large.
   FormWindow(Form& form, bool mainWindow, double scale);
 
+  Form& Source() const { return form_; }
   ClientArea& Client() { return *client_; }
   double Scale() const { return scale_; }
 

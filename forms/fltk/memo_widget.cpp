@@ -112,9 +112,14 @@ int MemoWidget::handle(int event) {
       NotifyMouseDown();
       return Fl_Text_Editor::handle(event);
     case FL_KEYBOARD:
-      // Enter, Tab and Escape then go on to the form: default button, next control, close.
-      if (!KeyKeepsTextIntact()) return 0;
-      return Fl_Text_Editor::handle(event);
+      // Read-only text takes the caret keys and copying; Tab goes on to the next control, and
+      // keys with Ctrl or Alt to the menus. Every other key ends here: passed on, Return,
+      // Escape or Space would reach the form's keyboard navigation and press a command.
+      if (KeyKeepsTextIntact()) return Fl_Text_Editor::handle(event);
+      if (Fl::event_key() == FL_Tab || (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)) != 0) {
+        return 0;
+      }
+      return 1;
     case FL_PASTE:
       return 1;
     case FL_DND_ENTER:

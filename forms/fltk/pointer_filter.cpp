@@ -1,6 +1,7 @@
 #include "forms/fltk/pointer_filter.h"
 
 #include "forms/fltk/canvas_widget.h"
+#include "forms/fltk/key_events.h"
 #include "forms/fltk/pointer_events.h"
 #include "forms/fltk/x11_events.h"
 
@@ -19,6 +20,8 @@ CanvasWidget* CaptureHolder() {
 }
 
 int FilterEvent(int event, Fl_Window* window) {
+  // The form sees its keys first, whichever widget has the focus.
+  if (event == FL_KEYBOARD && PreviewKey(window)) return 1;
   CanvasWidget* holder = CaptureHolder();
   // A modal window above the canvas (an error box shown from a mouse handler, a dialog) or an
   // FLTK grab (a menu opened from the keyboard) takes the pointer: the capture must not keep

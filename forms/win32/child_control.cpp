@@ -6,6 +6,7 @@
 #include "forms/button.h"
 #include "forms/memo.h"
 #include "forms/win32/gdi_fonts.h"
+#include "forms/win32/key_input.h"
 #include "forms/win32/memo_mouse.h"
 #include "forms/win32/wide_text.h"
 
@@ -81,7 +82,10 @@ std::unique_ptr<ChildControl> MakeChildControl(Control& control, HWND parent, in
                                 GetModuleHandleW(nullptr), nullptr);
   if (handle == nullptr) return nullptr;
   SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  if (memo != nullptr) WatchMemoMouse(handle, *memo);
+  if (memo != nullptr) {
+    WatchMemoMouse(handle, *memo);
+    KeepKeysInMemo(handle);
+  }
   return std::make_unique<ChildControl>(control, handle, id);
 }
 

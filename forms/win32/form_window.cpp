@@ -1,6 +1,8 @@
 #include "forms/win32/form_window.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "forms/application.h"
 #include "forms/memo.h"
@@ -61,6 +63,16 @@ FormWindow::~FormWindow() {
     DestroyWindow(handle_);
   }
   if (icon_ != nullptr) DestroyIcon(icon_);
+}
+
+FormWindow* FormWindow::FromHandle(HWND window) {
+  wchar_t className[std::size(WindowClassName) + 1] = {};
+  if (window == nullptr ||
+      GetClassNameW(window, className, static_cast<int>(std::size(className))) == 0 ||
+      std::wstring_view(className) != WindowClassName) {
+    return nullptr;
+  }
+  return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
 HMENU FormWindow::BuildMenu() const {

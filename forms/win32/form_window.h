@@ -22,6 +22,9 @@ class FormWindow : public FormPeer {
   FormWindow& operator=(const FormWindow&) = delete;
 
   HWND Handle() const { return handle_; }
+  Form& Source() const { return form_; }
+  // The form window whose handle this is; null for any other window.
+  static FormWindow* FromHandle(HWND window);
 
   void Invalidate(const Rect& r) override;
   void RepaintNow() override;

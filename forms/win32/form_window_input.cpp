@@ -12,7 +12,7 @@ void FormWindow::Press(MouseButton button, WPARAM wParam, LPARAM lParam) {
   const int x = Mapping().ToLogicalX(PointerX(lParam)), y = Mapping().ToLogicalY(PointerY(lParam));
   // The router keeps to one capture at a time and ignores other buttons meanwhile.
   RunGuarded([&] { form_.Pointer().Press(button, shift, x, y); });
-  if (form_.Pointer().Captured() != nullptr && GetCapture() != handle_) SetCapture(handle_);
+  if (form_.Pointer().HeldByMouse() && GetCapture() != handle_) SetCapture(handle_);
 }
 
 void FormWindow::Move(WPARAM wParam, LPARAM lParam) {
@@ -25,7 +25,7 @@ void FormWindow::Release(MouseButton button, WPARAM wParam, LPARAM lParam) {
   const ShiftState shift = ShiftOf(wParam);
   const int x = Mapping().ToLogicalX(PointerX(lParam)), y = Mapping().ToLogicalY(PointerY(lParam));
   RunGuarded([&] { form_.Pointer().Release(button, shift, x, y); });
-  if (form_.Pointer().Captured() == nullptr && GetCapture() == handle_) {
+  if (!form_.Pointer().HeldByMouse() && GetCapture() == handle_) {
     releasingCapture_ = true;
     ReleaseCapture();
     releasingCapture_ = false;
@@ -34,8 +34,7 @@ void FormWindow::Release(MouseButton button, WPARAM wParam, LPARAM lParam) {
 
 void FormWindow::CaptureLost() {
   // Another window took the pointer in the middle of a drag: the release will never come here.
-  if (form_.Pointer().Captured() != nullptr)
-    RunGuarded([this] { form_.Pointer().CancelCapture(); });
+  if (form_.Pointer().HeldByMouse()) RunGuarded([this] { form_.Pointer().CancelCapture(); });
 }
 
 void FormWindow::Command(WPARAM wParam, LPARAM lParam) {

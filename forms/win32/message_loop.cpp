@@ -1,5 +1,7 @@
 #include "forms/win32/message_loop.h"
 
+#include "forms/win32/key_input.h"
+
 namespace forms::win32 {
 
 namespace {
@@ -28,6 +30,8 @@ bool PumpOneMessage() {
   MSG message{};
   if (GetMessageW(&message, nullptr, 0, 0) <= 0) return false;
   if (MadeBeforeCutoff(message)) return true;
+  // The form sees its keys before the focused control and the dialog keys do.
+  if (PreviewKey(message)) return true;
   HWND active = GetActiveWindow();
   if (active != nullptr && IsDialogMessageW(active, &message)) return true;
   TranslateMessage(&message);

@@ -121,14 +121,17 @@ void GameReferee::Follow(const GameEvent& e) {
       pointerY_ = e.y;
       break;
     case GameEventKind::Move:
-      Move(e);
+      // While the keys hold a disc the mouse moves nothing.
+      if (!keyHeld_) Move(e);
       pointerX_ = e.x;
       pointerY_ = e.y;
       break;
     case GameEventKind::Release:
       // The holder is shown the pointer where it was let go, should the last motion be lost.
-      if (held_ && e.button == heldButton_ && (e.x != pointerX_ || e.y != pointerY_)) Move(e);
-      Release(e.button, false);
+      if (!keyHeld_) {
+        if (held_ && e.button == heldButton_ && (e.x != pointerX_ || e.y != pointerY_)) Move(e);
+        Release(e.button, false);
+      }
       pointerX_ = e.x;
       pointerY_ = e.y;
       break;
@@ -151,12 +154,18 @@ void GameReferee::Follow(const GameEvent& e) {
     case GameEventKind::HideAndShow:
       if (held_) Release(heldButton_, true);
       break;
+    case GameEventKind::Key:
+      Key(e);
+      break;
   }
 }
 
 void GameReferee::Press(const GameEvent& e) {
   // One capture at a time: a second button's press reaches nobody.
-  if (held_) return;
+  if (held_) {
+    if (keyHeld_) ++reached_.pressesDuringKeyHolds;
+    return;
+  }
   const int disc = DiscAt(e.x, e.y);
   if (disc < 0) return;
   held_ = true;
@@ -190,10 +199,88 @@ void GameReferee::Move(const GameEvent& e) {
 void GameReferee::Release(forms::MouseButton button, bool byCommand) {
   if (!held_ || button != heldButton_) return;
   held_ = false;
+  keyHeld_ = false;
   if (!dragging_) return;
   dragging_ = false;
   if (byCommand) ++reached_.releasesByCommand;
   Drop();
+}
+
+void GameReferee::KeyMoveBy(int dx, int dy) {
+  keyX_ += dx;
+  keyY_ += dy;
+  for (int peg = 0; peg < 3; ++peg) {
+    if (dragPlace_.left == CentredLeft(peg, heldDisc_) && dragPlace_.top > StackLine(peg)) {
+      ++reached_.stuckMoves;
+      return;
+    }
+  }
+  dragPlace_ = {keyX_ - grabX_, keyY_ - grabY_};
+}
+
+void GameReferee::Key(const GameEvent& e) {
+  namespace keys = forms::keys;
+  // Keys with Ctrl or Alt are left to the desktop and the menus.
+  if ((e.shift & (forms::shift::Ctrl | forms::shift::Alt)) != 0) return;
+  int peg = -1;
+  for (int n = 1; n <= 3; ++n) {
+    const auto offset = static_cast<forms::KeyCode>(n);
+    if (e.key == keys::Digit0 + offset || e.key == keys::Numpad0 + offset) peg = n - 1;
+  }
+  if (e.key == keys::F1) {
+    // The help waits until no disc is held.
+    if (!held_) ++reached_.helpShown;
+    return;
+  }
+  if (e.key == keys::Escape) {
+    if (keyHeld_) {
+      ++reached_.keyEscapes;
+      Release(heldButton_, false);
+    } else if (held_) {
+      ++reached_.keysDuringDrags;
+    }
+    return;
+  }
+  if (peg < 0) return;
+  if (keyHeld_) {
+    // Carried sideways until centred over the peg, and let go there.
+    const auto& stack = pegs_[static_cast<std::size_t>(peg)];
+    const bool placed = peg != sourcePeg_ && (stack.empty() || stack.back() < heldDisc_);
+    ++(placed ? reached_.keyDropsPlaced : reached_.keyDropsRefused);
+    KeyMoveBy(CentredLeft(peg, heldDisc_) - dragPlace_.left, 0);
+    Release(heldButton_, false);
+    return;
+  }
+  if (held_) {
+    ++reached_.keysDuringDrags;
+    return;
+  }
+  const auto& stack = pegs_[static_cast<std::size_t>(peg)];
+  if (stack.empty()) {
+    ++reached_.keysOnEmptyPegs;
+    return;
+  }
+  // Pressed in the middle of the top disc; while a replay holds the board the press is
+  // ignored and at once let go, which the release ignores too.
+  if (Frozen()) {
+    ++reached_.keysWhileFrozen;
+    return;
+  }
+  const int disc = stack.back();
+  dragPlace_ = WhereDiscsAre()[static_cast<std::size_t>(disc)];
+  held_ = true;
+  keyHeld_ = true;
+  heldButton_ = forms::MouseButton::Left;
+  heldDisc_ = disc;
+  dragging_ = true;
+  sourcePeg_ = peg;
+  keyX_ = PegLeft[static_cast<std::size_t>(peg)] + HalfPeg;
+  keyY_ = StackLine(peg) + DiscHeight / 2;
+  grabX_ = keyX_ - dragPlace_.left;
+  grabY_ = keyY_ - dragPlace_.top;
+  ++reached_.keyTakes;
+  // Raised by its own height.
+  KeyMoveBy(0, -DiscHeight);
 }
 
 void GameReferee::Drop() {
@@ -306,6 +393,9 @@ std::string GameReferee::Disagreement(TForm1& form) const {
            std::to_string(board::SolutionShown) + "; expected " + std::to_string(stepMode_) + ", " +
            std::to_string(solutionShown_);
   }
+  if (form.Pointer().HeldByKeys() != keyHeld_) {
+    return keyHeld_ ? "the keys hold no disc" : "the keys hold a disc";
+  }
   const forms::Control* expectedCapture = held_ ? &board.Disc(heldDisc_) : nullptr;
   if (form.Pointer().Captured() != expectedCapture) {
     return held_ ? "the pointer is not captured by " + Where(heldDisc_)
@@ -361,14 +451,20 @@ std::string GameReferee::Disagreement(TForm1& form) const {
 RefereedGame::RefereedGame() {
   game_.platform->whileModal = [this](forms::Form& dialog) {
     TForm1& form = *game_.form;
+    const std::string name = &dialog == game_.help ? "help" : "About box";
     if (form.Pointer().Captured() != nullptr) {
-      modalProblem_ = "the pointer is still captured while the About box is shown";
+      modalProblem_ = "the pointer is still captured while the " + name + " is shown";
     } else if (const std::string broken = BoardInspector(form).BrokenInvariant(); !broken.empty()) {
-      modalProblem_ = "while the About box is shown: " + broken;
+      modalProblem_ = "while the " + name + " is shown: " + broken;
     } else if (!dialog.InModalLoop()) {
-      modalProblem_ = "the About box is not modal";
+      modalProblem_ = "the " + name + " is not modal";
     }
-    if (game_.about != nullptr) game_.about->OKButton->Click();
+    if (&dialog == game_.help) {
+      ++helpShown_;
+      game_.help->OKButton->Click();
+    } else if (game_.about != nullptr) {
+      game_.about->OKButton->Click();
+    }
   };
 }
 
@@ -376,6 +472,10 @@ std::string RefereedGame::Play(const GameEvent& event) {
   ApplyEvent(*game_.form, event);
   referee_.Follow(event);
   if (!modalProblem_.empty()) return std::exchange(modalProblem_, {});
+  if (helpShown_ != referee_.Tally().helpShown) {
+    return "the help was shown " + std::to_string(helpShown_) + " times, expected " +
+           std::to_string(referee_.Tally().helpShown);
+  }
   return referee_.Disagreement(*game_.form);
 }
 

@@ -28,6 +28,15 @@ struct Reached {
   long harderAtEight = 0;
   long easierAtTwo = 0;
   long aboutShown = 0;
+  long keyTakes = 0;               // discs taken up by a peg key
+  long keyDropsPlaced = 0;         // put on another peg by a second peg key
+  long keyDropsRefused = 0;        // sent home by a second peg key (own peg or narrower disc)
+  long keyEscapes = 0;             // put back by Escape
+  long keysOnEmptyPegs = 0;        // a first peg key on an empty peg
+  long keysWhileFrozen = 0;        // peg keys while a replay holds the board
+  long keysDuringDrags = 0;        // peg keys or Escape while the mouse holds a disc
+  long pressesDuringKeyHolds = 0;  // mouse presses while the keys hold a disc
+  long helpShown = 0;
 };
 
 // Follows the events fed to the main window with a model of the game of its own, built from
@@ -63,6 +72,9 @@ class GameReferee {
   void Press(const GameEvent& e);
   void Move(const GameEvent& e);
   void Release(forms::MouseButton button, bool byCommand);
+  void Key(const GameEvent& e);
+  // The keys' pointer moved by (dx, dy): the held disc follows unless it is held back.
+  void KeyMoveBy(int dx, int dy);
   void Drop();
   void Click(int command);
   void LayOut();
@@ -87,6 +99,10 @@ class GameReferee {
   int pointerX_ = 0;
   int pointerY_ = 0;
   int heldDisc_ = -1;
+  // The capture is the keys', and where their pointer is.
+  bool keyHeld_ = false;
+  int keyX_ = 0;
+  int keyY_ = 0;
   bool dragging_ = false;
   int sourcePeg_ = 0;
   Place dragPlace_{0, 0};
@@ -97,7 +113,7 @@ class GameReferee {
 };
 
 // A new game on the headless platform under a referee: every event goes to both. While the
-// About box is modal it checks that the board was left at rest and presses OK.
+// About box or the help is modal it checks that the board was left at rest and presses OK.
 class RefereedGame {
  public:
   RefereedGame();
@@ -111,6 +127,7 @@ class RefereedGame {
   HeadlessGame game_;
   GameReferee referee_;
   std::string modalProblem_;
+  long helpShown_ = 0;
 };
 
 // Replays events on a new refereed game: the index of the first event after which the window

@@ -136,6 +136,15 @@ void Add(Reached& sum, const Reached& r) {
   sum.harderAtEight += r.harderAtEight;
   sum.easierAtTwo += r.easierAtTwo;
   sum.aboutShown += r.aboutShown;
+  sum.keyTakes += r.keyTakes;
+  sum.keyDropsPlaced += r.keyDropsPlaced;
+  sum.keyDropsRefused += r.keyDropsRefused;
+  sum.keyEscapes += r.keyEscapes;
+  sum.keysOnEmptyPegs += r.keysOnEmptyPegs;
+  sum.keysWhileFrozen += r.keysWhileFrozen;
+  sum.keysDuringDrags += r.keysDuringDrags;
+  sum.pressesDuringKeyHolds += r.pressesDuringKeyHolds;
+  sum.helpShown += r.helpShown;
 }
 
 TEST(RandomEvents, TheGameAgreesWithTheRefereeAfterEveryEvent) {
@@ -181,7 +190,12 @@ TEST(RandomEvents, TheGameAgreesWithTheRefereeAfterEveryEvent) {
             << "[ property ] drops placed " << reached.accepted[0] << "/" << reached.accepted[1]
             << "/" << reached.accepted[2] << ", sent home " << reached.refused << ", wins "
             << reached.wins << ", full solutions " << reached.fullSolutions << ", steps "
-            << reached.steps << "\n";
+            << reached.steps << "\n"
+            << "[ property ] keys: discs taken " << reached.keyTakes << ", placed "
+            << reached.keyDropsPlaced << ", sent home " << reached.keyDropsRefused
+            << ", put back by Escape " << reached.keyEscapes << ", mouse presses during holds "
+            << reached.pressesDuringKeyHolds << ", keys during drags " << reached.keysDuringDrags
+            << ", help shown " << reached.helpShown << "\n";
 
   // A run this short may miss rare states; only a full-length run must reach them all.
   if (total < DefaultEvents) return;
@@ -209,6 +223,15 @@ TEST(RandomEvents, TheGameAgreesWithTheRefereeAfterEveryEvent) {
       {"harder at eight discs", reached.harderAtEight},
       {"easier at two discs", reached.easierAtTwo},
       {"About boxes shown", reached.aboutShown},
+      {"discs taken by a peg key", reached.keyTakes},
+      {"discs placed by a peg key", reached.keyDropsPlaced},
+      {"discs sent home by a peg key", reached.keyDropsRefused},
+      {"discs put back by Escape", reached.keyEscapes},
+      {"first peg keys on empty pegs", reached.keysOnEmptyPegs},
+      {"peg keys while a replay holds the board", reached.keysWhileFrozen},
+      {"keys during mouse drags", reached.keysDuringDrags},
+      {"mouse presses during key holds", reached.pressesDuringKeyHolds},
+      {"help shown", reached.helpShown},
   };
   for (const Goal& goal : goals) EXPECT_GT(goal.count, 0) << "the run never reached " << goal.what;
 }

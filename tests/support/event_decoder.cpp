@@ -1,6 +1,7 @@
 #include "tests/support/event_decoder.h"
 
 #include <array>
+#include <iterator>
 
 #include "board/board_constants.h"
 #include "resources/main_window_layout.h"
@@ -75,6 +76,8 @@ std::string Describe(const GameEvent& e) {
       return "pointer.CancelCapture();";
     case GameEventKind::HideAndShow:
       return "form.Hide(); form.Show();";
+    case GameEventKind::Key:
+      return "form.KeyDown(" + std::to_string(e.key) + ", " + std::to_string(e.shift) + ");";
   }
   return "?";
 }
@@ -108,6 +111,9 @@ void ApplyEvent(TForm1& form, const GameEvent& e) {
     case GameEventKind::HideAndShow:
       form.Hide();
       form.Show();
+      break;
+    case GameEventKind::Key:
+      form.KeyDown(e.key, e.shift);
       break;
   }
 }
@@ -145,23 +151,26 @@ GameEvent EventDecoder::Next() {
   // Out of 256: mostly the pointer, as in play. Commands come about once in twenty events,
   // rarely enough that games get played between rebuilds, often enough that every disc count,
   // both replays and the hidden spot come up many times in a run.
+  // Keys come about once in ten events, so a game mixes key moves into the drags.
   const int roll = Pick(256);
   GameEvent e;
-  if (roll < 48) {
+  if (roll < 42) {
     e = Press();
-  } else if (roll < 170) {
+  } else if (roll < 152) {
     e = Move();
-  } else if (roll < 230) {
+  } else if (roll < 206) {
     // Most players move a disc before letting it go.
     e = captured_ != nullptr && movesSinceCapture_ == 0 && !OneIn(4) ? Move() : Release();
-  } else if (roll < 242) {
+  } else if (roll < 217) {
     e = Click();
-  } else if (roll < 248) {
+  } else if (roll < 223) {
     e = MemoPress();
-  } else if (roll < 250) {
+  } else if (roll < 225) {
     e.kind = OneIn(4) ? GameEventKind::About : GameEventKind::HideAndShow;
-  } else {
+  } else if (roll < 230) {
     e.kind = GameEventKind::LoseCapture;
+  } else {
+    e = Key();
   }
   switch (e.kind) {
     case GameEventKind::Press:
@@ -450,5 +459,45 @@ GameEvent EventDecoder::MemoPress() {
       e.y = Between(0, ui::Memo1.bounds.height - 1);
       break;
   }
+  return e;
+}
+
+GameEvent EventDecoder::Key() {
+  namespace keys = forms::keys;
+  GameEvent e;
+  e.kind = GameEventKind::Key;
+  // Out of 32: a peg key 24 (a third of them on the keypad), Escape 4, F1 1, a key the game
+  // leaves to the focused control 3.
+  const int roll = Pick(32);
+  if (roll < 24) {
+    int peg = 1 + Pick(3);
+    if (form_.Pointer().HeldByKeys() && !OneIn(3)) {
+      // Mostly put the held disc where it is taken, or few key moves would be placed.
+      BoardInspector board(form_);
+      const forms::Control* held = form_.Pointer().Captured();
+      int takers[3];
+      int count = 0;
+      for (int n = 1; n <= 3; ++n) {
+        const PegStack& stack = board.Peg(n);
+        if (stack.count < 0 || stack.count > 15 || TopDisc(n) == held) continue;
+        if (stack.widths[static_cast<std::size_t>(stack.count)] > held->Width())
+          takers[count++] = n;
+      }
+      if (count > 0) peg = takers[Pick(count)];
+    }
+    e.key = (OneIn(3) ? keys::Numpad0 : keys::Digit0) + static_cast<forms::KeyCode>(peg);
+  } else if (roll < 28) {
+    e.key = keys::Escape;
+  } else if (roll < 29) {
+    e.key = keys::F1;
+  } else {
+    const forms::KeyCode others[] = {keys::Return, keys::Space,       keys::Tab,
+                                     keys::Left,   keys::Down,        keys::Backspace,
+                                     keys::Delete, keys::A + 16,      keys::Digit0 + 4,
+                                     keys::Digit0, keys::Numpad0 + 9, keys::F1 + 1};
+    e.key = others[Pick(static_cast<int>(std::size(others)))];
+  }
+  // Now and then with Shift, Ctrl or Alt held: only Shift leaves a peg key a peg key.
+  if (OneIn(8)) e.shift = static_cast<forms::ShiftState>(Pick(8));
   return e;
 }

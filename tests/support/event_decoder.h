@@ -9,10 +9,12 @@
 #include "board/form1.h"
 #include "forms/control.h"
 #include "forms/geometry.h"
+#include "forms/keyboard.h"
 
 // Turns a string of bytes into raw events for the main window, the way a window system and a
 // player would send them: pointer presses, moves and releases of any button, command clicks,
-// presses in the rules box, the About menu and a lost pointer capture. The same bytes always
+// presses in the rules box, the About menu, a lost pointer capture and keys (the peg keys,
+// Escape, F1 and keys the game leaves alone). The same bytes always
 // give the same events on the same board, so a failing run can be replayed and shrunk.
 
 enum class GameEventKind {
@@ -24,6 +26,7 @@ enum class GameEventKind {
   About,        // the About menu item
   LoseCapture,  // the window loses the pointer: the router's CancelCapture
   HideAndShow,  // the window is hidden (which also ends a capture) and shown again
+  Key,          // a key pressed in the main window: Form::KeyDown(key, shift)
 };
 
 struct GameEvent {
@@ -33,6 +36,7 @@ struct GameEvent {
   int x = 0;
   int y = 0;
   int command = 0;
+  forms::KeyCode key = 0;
 };
 
 // The event as a line of C++ that replays it on a `TForm1& form` with `auto& pointer =
@@ -95,6 +99,7 @@ class EventDecoder {
   GameEvent Release();
   GameEvent Click();
   GameEvent MemoPress();
+  GameEvent Key();
   forms::MouseButton AnyButton();
   forms::ShiftState Shift();
   void AnywhereIn(GameEvent& e);

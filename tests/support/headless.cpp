@@ -36,8 +36,11 @@ HeadlessGame::HeadlessGame() {
   application.CreateForm(form);
   application.CreateForm(about);
   AboutBox = about;
+  application.CreateForm(help);
+  HelpBox = help;
 }
 
 HeadlessGame::~HeadlessGame() {
   AboutBox = nullptr;
+  HelpBox = nullptr;
 }

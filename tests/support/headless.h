@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/about_box.h"
+#include "app/help_box.h"
 #include "board/board_constants.h"
 #include "board/form1.h"
 #include "forms/application.h"
@@ -33,4 +34,5 @@ struct HeadlessGame {
   HeadlessPlatform* platform = nullptr;
   TForm1* form = nullptr;
   TAboutBox* about = nullptr;
+  THelpBox* help = nullptr;
 };

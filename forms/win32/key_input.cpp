@@ -1,0 +1,78 @@
+#include "forms/win32/key_input.h"
+
+#include <commctrl.h>
+
+#include "forms/application.h"
+#include "forms/win32/form_window.h"
+
+namespace forms::win32 {
+
+namespace {
+
+ShiftState HeldModifiers() {
+  ShiftState shift = 0;
+  if (GetKeyState(VK_SHIFT) < 0) shift |= shift::Shift;
+  if (GetKeyState(VK_CONTROL) < 0) shift |= shift::Ctrl;
+  if (GetKeyState(VK_MENU) < 0) shift |= shift::Alt;
+  return shift;
+}
+
+bool KeepsTextIntact(WPARAM key) {
+  switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+      return true;
+    default:
+      // Copying and selecting everything change nothing either.
+      return GetKeyState(VK_CONTROL) < 0 && (key == 'C' || key == 'A' || key == VK_INSERT);
+  }
+}
+
+LRESULT CALLBACK MemoKeysProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                              DWORD_PTR) {
+  switch (message) {
+    case WM_GETDLGCODE:
+      // Not the edit's own answer, which also asks for every key (Return, Escape, Tab) and
+      // puts the edit in its dialog mode.
+      return DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL;
+    case WM_KEYDOWN:
+      if (!KeepsTextIntact(wParam)) return 0;
+      break;
+    case WM_CHAR:
+      // Only the control characters of copying and selecting (Ctrl+C, Ctrl+A) get through.
+      if (wParam != 0x03 && wParam != 0x01) return 0;
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(edit, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool PreviewKey(const MSG& message) {
+  if (message.message != WM_KEYDOWN) return false;
+  HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  FormWindow* window = FormWindow::FromHandle(root);
+  // A window that a modal form has disabled takes no input.
+  if (window == nullptr || !IsWindowEnabled(root)) return false;
+  Form& form = window->Source();
+  // The virtual-key codes are the core's own key codes.
+  const auto key = static_cast<KeyCode>(message.wParam);
+  const ShiftState shift = HeldModifiers();
+  bool taken = false;
+  RunGuarded([&] { taken = form.KeyDown(key, shift); });
+  return taken;
+}
+
+void KeepKeysInMemo(HWND edit) {
+  SetWindowSubclass(edit, MemoKeysProc, 2, 0);
+}
+
+}  // namespace forms::win32
