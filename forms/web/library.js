@@ -110,6 +110,37 @@ var FormsWebLibrary = {
       canvas.addEventListener('lostpointercapture', lost);
       canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
     },
+    // The forms library's code for a key, from where it is on the keyboard
+    // (KeyboardEvent.code), so that the key marked 1 is Digit1 on any layout; 0 for the others.
+    keyCode: function(code) {
+      var m;
+      if ((m = /^Digit([0-9])$/.exec(code))) return 0x30 + +m[1];
+      if ((m = /^Numpad([0-9])$/.exec(code))) return 0x60 + +m[1];
+      if ((m = /^Key([A-Z])$/.exec(code))) return 0x41 + m[1].charCodeAt(0) - 65;
+      if ((m = /^F([0-9]+)$/.exec(code)) && +m[1] >= 1 && +m[1] <= 12) return 0x70 + +m[1] - 1;
+      return {Backspace: 0x08, Tab: 0x09, Enter: 0x0D, NumpadEnter: 0x0D, Escape: 0x1B, Space: 0x20,
+              ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28, Delete: 0x2E}[code] || 0;
+    },
+    listenKeys: function(mainId) {
+      // Before any element sees the key, as a form previews the keys of its controls.
+      document.addEventListener('keydown', function(e) {
+        if (e.isComposing) return;
+        var key = FormsWeb.keyCode(e.code);
+        if (!key) return;
+        // The modal form waiting for its answer has the keyboard, else the page's own form.
+        var id = FormsWeb.modal || mainId;
+        var shift = FormsWeb.shift(e);
+        if (FormsWeb.busy && FormsWeb.modal !== id) {
+          // It waits for the running handler, and goes to the game alone.
+          e.preventDefault();
+          FormsWeb.queue.push(function() { _web_key(id, key, shift); });
+          return;
+        }
+        var taken = 0;
+        FormsWeb.run(function() { taken = _web_key(id, key, shift); });
+        if (taken || (FormsWeb.busy && FormsWeb.modal !== id)) e.preventDefault();
+      }, true);
+    },
     // Puts a form's windowed elements in the tab order their controls ask for.
     sortTabOrder: function(f) {
       var items = Object.keys(f.controls).map(function(k) { return f.controls[k]; });
@@ -143,6 +174,7 @@ var FormsWebLibrary = {
       root.appendChild(client);
       f.root = root;
       f.menu = menu;
+      FormsWeb.listenKeys(id);
       window.addEventListener('resize', function() {
         FormsWeb.deliver(id, function() { _web_viewport_changed(id); });
       });

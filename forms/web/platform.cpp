@@ -173,6 +173,21 @@ EMSCRIPTEN_KEEPALIVE void web_close(int form) {
   forms::AfterEvent();
 }
 
+// A key pressed anywhere in the form's part of the page, before the element with the focus sees
+// it; `key` is already the forms library's code for it. Non-zero when the form took the key, so
+// that the page drops it.
+EMSCRIPTEN_KEEPALIVE int web_key(int form, int key, int shift) {
+  forms::web::WebFormPeer* peer = PeerOf(form);
+  if (peer == nullptr) return 0;
+  forms::Form& source = peer->Source();
+  bool taken = false;
+  forms::RunGuarded([&] {
+    taken = source.KeyDown(static_cast<forms::KeyCode>(key), static_cast<forms::ShiftState>(shift));
+  });
+  forms::AfterEvent();
+  return taken ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void web_viewport_changed(int form) {
   forms::web::WebFormPeer* peer = PeerOf(form);
   if (peer == nullptr) return;

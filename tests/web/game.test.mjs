@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { at, launchBrowser, openGame, pixelAt, screenshot, settle, startServer } from './browser.mjs';
-import { boardMismatches, discsOn, Face, startPegs } from './board.mjs';
+import { boardMismatches, discsOn, startPegs } from './board.mjs';
 
 let server, browser;
 before(async () => {
@@ -299,6 +299,59 @@ test('About opens a modal dialog that OK, Enter, Escape and its close button shu
   });
 });
 
+test('keys: a held disc rises, a refused key move counts, 30 keys solve four discs, F1 shows help', async () => {
+  await withGame({}, async (game) => {
+    const k = game.page.keyboard;
+    // Focus on a button: the peg keys act whatever has the focus.
+    await game.page.focus('#form-main .surface > button');
+    await k.press('1');
+    await settle(game.page);
+    let image = await screenshot(game);
+    const raised = discsOn(startPegs(4));
+    raised[3].top -= 17;
+    const { count } = boardMismatches(image, game, raised);
+    assert.equal(count, 0, 'the top disc raised by its height');
+    await k.press('2');
+    await k.press('1');
+    await k.press('2');
+    await settle(game.page);
+    image = await screenshot(game);
+    assertBoard(image, game, [[0, 1, 2], [3], []], 'refused on the smaller disc');
+    assert.equal(await counterShows(game, image, '2'), true);
+
+    await click(game, 'Remise à Zéro');
+    const solve = (n, a, b) => (n === 0 ? [] : [...solve(n - 1, a, 3 - a - b), [a, b], ...solve(n - 1, 3 - a - b, b)]);
+    // The keypad's keys and the main row's alike.
+    const name = (peg, i) => (i % 2 === 0 ? String(peg + 1) : `Numpad${peg + 1}`);
+    let presses = 0;
+    for (const [i, [a, b]] of solve(4, 0, 2).entries()) {
+      await k.press(name(a, i));
+      await k.press(name(b, i + 1));
+      presses += 2;
+    }
+    await settle(game.page);
+    image = await screenshot(game);
+    assert.equal(presses, 30);
+    assertBoard(image, game, [[], [], [0, 1, 2, 3]], 'solved by keys', { left: 136, top: 80, right: 300, bottom: 104 });
+    assert.equal(await counterShows(game, image, '15'), true);
+    assert.equal(await showsText(game, image, 136, 80, 'GAGNE!!!!!', 19, true, '#ff0000'), true);
+
+    await k.press('F1');
+    await settle(game.page);
+    const help = await game.page.evaluate(() => [...document.querySelectorAll('dialog.form')]
+      .filter((d) => d.open).map((d) => d.querySelector('.title span').textContent));
+    assert.deepEqual(help, ['Aide']);
+    // Keys go to the help while it shows: a peg key moves nothing.
+    await k.press('3');
+    await k.press('Escape');
+    await settle(game.page);
+    assert.equal(await game.page.evaluate(() => [...document.querySelectorAll('dialog.form')].some((d) => d.open)), false);
+    image = await screenshot(game);
+    assertBoard(image, game, [[], [], [0, 1, 2, 3]], 'after the help', { left: 136, top: 80, right: 300, bottom: 104 });
+    assert.equal(await counterShows(game, image, '15'), true);
+  });
+});
+
 test('a finger drags a disc; a second finger during the drag is ignored', async () => {
   await withGame({}, async (game) => {
     const cdp = await game.page.createCDPSession();
@@ -381,4 +434,3 @@ test('the page fetches only its own files and stores nothing', async () => {
   });
 });
 
-void Face;
