@@ -108,8 +108,8 @@ function assertBoard(image, game, pegs, what, except) {
   assert.equal(count, 0, `${what}: ${count} pixels differ, first ${JSON.stringify(first)}`);
 }
 
-test('start screen: pegs and discs to the pixel, counter, rules and buttons, at 1x and 2x', async () => {
-  for (const dpr of [1, 2]) {
+test('start screen: pegs and discs to the pixel, counter, rules and buttons, at 1x, 1.5x, 2x, 3x', async () => {
+  for (const dpr of [1, 1.5, 2, 3]) {
     await withGame({ dpr }, async (game) => {
       const image = await screenshot(game);
       assertBoard(image, game, startPegs(4), `${dpr}x`);
