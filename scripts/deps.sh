@@ -39,5 +39,7 @@ WINDOWS_TEST_PACKAGES=(googletest wine wine64)
 WEB_BUILD_PACKAGES=(emscripten nodejs cmake make python3 python3-fonttools python3-brotli
   fonts-liberation2)
 # What its tests and benchmark add: Debian's Chromium, driven from Node.js with a DevTools
-# protocol client that npm installs.
-WEB_TEST_PACKAGES=(chromium npm)
+# protocol client that npm installs. Debian's npm, unless the Node.js installed brings its own
+# (NodeSource's does, and its package conflicts with Debian's npm).
+WEB_TEST_PACKAGES=(chromium)
+command -v npm >/dev/null 2>&1 || WEB_TEST_PACKAGES+=(npm)

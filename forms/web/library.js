@@ -86,18 +86,30 @@ var FormsWebLibrary = {
         var p = FormsWeb.pointAt(canvas, e, false), s = FormsWeb.shift(e), b = e.button;
         FormsWeb.deliver(id, function() { _web_pointer(id, 0, b, s, p[0], p[1]); });
       });
+      var release = function(e) {
+        var c = FormsWeb.capture;
+        FormsWeb.capture = null;
+        var p = FormsWeb.pointAt(canvas, e, false), s = FormsWeb.shift(e), b = c.button;
+        FormsWeb.deliver(id, function() { _web_pointer(id, 2, b, s, p[0], p[1]); });
+      };
+      // The bit of PointerEvent.buttons that each PointerEvent.button holds down.
+      var held = [1, 4, 2];
       canvas.addEventListener('pointermove', function(e) {
         var c = FormsWeb.capture;
         if (c ? c.pointerId !== e.pointerId : e.pointerType !== 'mouse') return;
+        // With another button still down, the browser reports the release of the one that
+        // started the drag as a move.
+        if (c && e.button === c.button && (e.buttons & held[c.button]) === 0) {
+          release(e);
+          return;
+        }
         var p = FormsWeb.pointAt(canvas, e, false), s = FormsWeb.shift(e);
         FormsWeb.deliver(id, function() { _web_pointer(id, 1, 0, s, p[0], p[1]); });
       });
       canvas.addEventListener('pointerup', function(e) {
         var c = FormsWeb.capture;
         if (!c || c.pointerId !== e.pointerId || c.button !== e.button) return;
-        FormsWeb.capture = null;
-        var p = FormsWeb.pointAt(canvas, e, false), s = FormsWeb.shift(e), b = e.button;
-        FormsWeb.deliver(id, function() { _web_pointer(id, 2, b, s, p[0], p[1]); });
+        release(e);
       });
       var lost = function(e) {
         var c = FormsWeb.capture;
