@@ -208,7 +208,7 @@ test('the hidden spot in the rules box toggles "Solution" and "Pas à Pas"; its 
   });
 });
 
-test('"Solution" with 8 discs shows at least 250 boards, one per frame, and ends on "255*"', async () => {
+test('"Solution" with 8 discs shows at least 250 boards, one per frame, and ends on "255*"', async (t) => {
   await withGame({}, async (game) => {
     for (let i = 0; i < 4; i++) await click(game, 'Difficultée');
     await pressRules(game, ...HiddenSpot);
@@ -235,6 +235,7 @@ test('"Solution" with 8 discs shows at least 250 boards, one per frame, and ends
     await new Promise((r) => setTimeout(r, 500));
     const seen = await game.page.evaluate(() => { window.stopLooking = true; return window.boardsSeen.size; });
     const image = await screenshot(game);
+    t.diagnostic(`${seen} distinct boards seen in ${Date.now() - started} ms`);
     assert.ok(seen >= 250, `only ${seen} distinct boards seen`);
     assertBoard(image, game, [[], [], [0, 1, 2, 3, 4, 5, 6, 7]], 'after the replay');
     assert.equal(await counterShows(game, image, '255*'), true);
