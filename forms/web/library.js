@@ -23,6 +23,23 @@ var FormsWebLibrary = {
     font: function(px, bold) {
       return (bold ? 'bold ' : '') + px + 'px "Liberation Sans", sans-serif';
     },
+    // Sets a context's font, which the browser parses anew at each assignment, only when it
+    // changes, and gives the font's ascent in whole pixels.
+    useFont: function(ctx, px, bold) {
+      var key = px * 2 + (bold ? 1 : 0);
+      if (ctx.fontKey !== key) {
+        ctx.font = FormsWeb.font(px, bold);
+        ctx.fontKey = key;
+      }
+      var metrics = FormsWeb.metrics[key];
+      if (!metrics) {
+        var m = ctx.measureText('Ag');
+        metrics = FormsWeb.metrics[key] = [Math.round(m.fontBoundingBoxAscent),
+                                           Math.round(m.fontBoundingBoxDescent)];
+      }
+      return metrics;
+    },
+    metrics: {},
     shift: function(e) {
       var s = 0;
       if (e.shiftKey) s |= 1;
@@ -381,6 +398,8 @@ var FormsWebLibrary = {
 
   forms_web_clip_pop: function() {
     FormsWeb.ctx.restore();
+    // The font goes back with the rest of the state.
+    FormsWeb.ctx.fontKey = undefined;
   },
 
   forms_web_fill: function(x, y, width, height, color) {
@@ -401,15 +420,14 @@ var FormsWebLibrary = {
 
   forms_web_text: function(x, y, text, length, pixels, bold, color) {
     var ctx = FormsWeb.ctx;
-    ctx.font = FormsWeb.font(pixels, bold);
+    var metrics = FormsWeb.useFont(ctx, pixels, bold);
     ctx.fillStyle = FormsWeb.color(color);
-    ctx.textBaseline = 'alphabetic';
-    var m = ctx.measureText('Ag');
-    ctx.fillText(UTF8ToString(text, length), x, y + Math.round(m.fontBoundingBoxAscent));
+    ctx.fillText(UTF8ToString(text, length), x, y + metrics[0]);
   },
 
   forms_web_paint_end: function() {
     FormsWeb.ctx.restore();
+    FormsWeb.ctx.fontKey = undefined;
     FormsWeb.ctx = null;
     // For whoever measures start-up: the first board is on the canvas.
     if (!FormsWeb.painted) {
@@ -421,11 +439,9 @@ var FormsWebLibrary = {
   forms_web_measure: function(text, length, pixels, bold, out) {
     if (!FormsWeb.measureCtx) FormsWeb.measureCtx = document.createElement('canvas').getContext('2d');
     var ctx = FormsWeb.measureCtx;
-    ctx.font = FormsWeb.font(pixels, bold);
-    var s = length > 0 ? UTF8ToString(text, length) : '';
-    var m = ctx.measureText(s.length > 0 ? s : 'Ag');
-    HEAPF64[out >> 3] = s.length > 0 ? m.width : 0;
-    HEAPF64[(out >> 3) + 1] = Math.round(m.fontBoundingBoxAscent) + Math.round(m.fontBoundingBoxDescent);
+    var metrics = FormsWeb.useFont(ctx, pixels, bold);
+    HEAPF64[out >> 3] = length > 0 ? ctx.measureText(UTF8ToString(text, length)).width : 0;
+    HEAPF64[(out >> 3) + 1] = metrics[0] + metrics[1];
   },
 
   forms_web_show: function(id) {
