@@ -394,6 +394,38 @@ test('a finger drags a disc; a second finger during the drag is ignored', async 
   });
 });
 
+test('another mouse button during a drag is ignored, whichever is let go first', async () => {
+  await withGame({}, async (game) => {
+    const m = game.page.mouse;
+    // The right button pressed and let go in the middle of a drag.
+    await m.move(...at(game, 52, topOf(4)));
+    await m.down();
+    await m.move(...at(game, 52, 60), { steps: 2 });
+    await m.down({ button: 'right' });
+    await m.move(...at(game, 372, 60), { steps: 2 });
+    await m.up({ button: 'right' });
+    await m.move(...at(game, 372, 150), { steps: 2 });
+    await m.up();
+    await settle(game.page);
+    let image = await screenshot(game);
+    assertBoard(image, game, [[0, 1, 2], [], [3]], 'right button during the drag');
+    assert.equal(await counterShows(game, image, '1'), true);
+    // The left button let go while the right one is still down: the drag ends there.
+    await m.move(...at(game, 52, topOf(3)));
+    await m.down();
+    await m.move(...at(game, 52, 60), { steps: 2 });
+    await m.move(...at(game, 212, 150), { steps: 2 });
+    await m.down({ button: 'right' });
+    await m.up();
+    await m.move(...at(game, 300, 100), { steps: 2 });
+    await m.up({ button: 'right' });
+    await settle(game.page);
+    image = await screenshot(game);
+    assertBoard(image, game, [[0, 1], [2], [3]], 'left let go first');
+    assert.equal(await counterShows(game, image, '2'), true);
+  });
+});
+
 test('a page smaller than the layout scrolls, and the board still plays where it is shown', async () => {
   await withGame({ width: 400, height: 300 }, async (game) => {
     const bars = await game.page.evaluate(() => {
