@@ -16,7 +16,13 @@ inline constexpr std::int32_t SnapRange = 40;
 inline constexpr std::int32_t MinDiscs = 2;
 inline constexpr std::int32_t MaxDiscs = 8;
 inline constexpr std::int32_t StartDiscs = 4;
+// Room for the recorded solution, used from index 1: eight discs need 255 moves.
 inline constexpr std::int32_t MaxSolutionMoves = 260;
+// Room for more discs than MaxDiscs; slots from DiscCount up are never read.
+inline constexpr std::int32_t DiscSlots = 16;
+// A peg's width record: slot 0 holds the empty peg's NoDiscWidth, so a peg records one disc
+// fewer than it has slots.
+inline constexpr std::int32_t PegSlots = 16;
 inline constexpr const char* WinMessage = "GAGNE!!!!!&####";
 
 // While either is set, presses and releases on discs are ignored: the step-by-step replay is

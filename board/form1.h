@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "board/board_constants.h"
 #include "board/peg_stack.h"
 #include "forms/bevel.h"
 #include "forms/button.h"
@@ -72,10 +73,10 @@ class TForm1 : public forms::Form {
   PegStack Peg3;
   std::int32_t MoveCount = 0;
   std::int32_t StepIndex = 0;
-  std::array<forms::Shape*, 16> Discs{};
+  std::array<forms::Shape*, board::DiscSlots> Discs{};
   std::int32_t DiscCount = 0;
   std::int32_t SolutionLength = 0;
-  std::array<SolutionMove, 260> Solution{};
+  std::array<SolutionMove, board::MaxSolutionMoves> Solution{};
 
   // The three pegs' fields, by peg number 1 ... 3.
   forms::Shape& PegShape(std::int32_t n) const;

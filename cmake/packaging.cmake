@@ -11,6 +11,11 @@ include(GNUInstallDirs)
 # and the AppStream id. The project owns no domain, so it sits under ".invalid", which can
 # never be anyone's domain; a real one would go here, once, and every file follows.
 set(BRISAQUE_APP_ID "invalid.brisaque.brisaque")
+# AppStream takes screenshots only as web addresses, and the project has no web site yet: the
+# metainfo names them under the same never-resolving ".invalid" domain, at the path they have
+# in the sources (resources/desktop/screenshots/), so publishing that folder and setting its
+# address here, once, is all a real listing needs. The homepage is left out until then.
+set(BRISAQUE_SCREENSHOTS_URL "https://brisaque.invalid/screenshots")
 # Debian keeps games in /usr/games, which GNUInstallDirs has no name for.
 set(BRISAQUE_GAMESDIR "games")
 
@@ -99,6 +104,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "one move at a time. Its window and messages are in French.")
 # Not a person and not a mailbox: the project has neither yet.
 set(CPACK_PACKAGE_CONTACT "Brisaque developers <brisaque@brisaque.invalid>")
+# MIT. A Debian package states its licence in usr/share/doc/brisaque/copyright, which carries
+# this file's text; the generators that show a licence take it from here.
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -26,10 +26,11 @@ ensure_packages() {
 # What building the game needs.
 BUILD_PACKAGES=(g++ cmake make pkg-config libfltk1.3-dev libxft-dev libfontconfig-dev
   libx11-dev libxinerama-dev libxcursor-dev fonts-liberation2)
-# What the tests add: GoogleTest, an X server of their own, X input, the sanitizer runtimes,
-# the fuzzer's compiler, and the tools that watch the program from outside.
-TEST_PACKAGES=(libgtest-dev xvfb xauth libxtst-dev x11-utils zlib1g-dev openbox clang
-  libclang-rt-14-dev strace valgrind)
+# What the tests add: GoogleTest, an X server of their own, X input and drawing reports (the
+# harness they share with the benchmarks' probe), the sanitizer runtimes, the fuzzer's compiler,
+# and the tools that watch the program from outside.
+TEST_PACKAGES=(libgtest-dev xvfb xauth libxtst-dev libxdamage-dev x11-utils zlib1g-dev openbox
+  clang libclang-rt-14-dev strace valgrind)
 # What the Windows build and its tests need: the MinGW-w64 cross compiler, GoogleTest's sources
 # to compile for Windows, and 64-bit Wine to run the tests (the 32-bit half is not needed).
 WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64)

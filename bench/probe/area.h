@@ -1,10 +1,15 @@
 #pragma once
 
+#include <chrono>
+
+#include "tests/support/x11/image.h"
+
 namespace probe {
 
-// A rectangle of screen or window pixels.
-struct Area {
-  int x = 0, y = 0, width = 0, height = 0;
-};
+using Clock = std::chrono::steady_clock;
+
+// A rectangle of screen or window pixels, and a pixel's colour, as the X11 harness reads them.
+using Area = x11::Box;
+using x11::Rgb;
 
 }  // namespace probe

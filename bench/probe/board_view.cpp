@@ -23,16 +23,16 @@ const forms::Rect& PegBounds(int peg) {
 
 bool BoardView::Locate() {
   const forms::Rect& peg = PegBounds(2);
-  const int column = window_.x + peg.left + peg.width / 2;
+  const int column = window_.left + peg.left + peg.width / 2;
   // The menu bar's height is the game's business; the peg's outline tells where the client
   // area starts.
   const int rows = std::min(window_.height, 400);
-  const std::vector<Rgb> pixels = screen_.Read({column, window_.y, 1, rows});
+  const std::vector<Rgb> pixels = screen_.Read({column, window_.top, 1, rows});
   for (int y = 0; y + 1 < static_cast<int>(pixels.size()); ++y) {
     const auto i = static_cast<std::size_t>(y);
     if (pixels[i] != Black || pixels[i + 1] != Lime) continue;
-    originX_ = window_.x;
-    originY_ = window_.y + y - peg.top;
+    originX_ = window_.left;
+    originY_ = window_.top + y - peg.top;
     const forms::Rect& first = PegBounds(1);
     const std::vector<Rgb> edge =
         screen_.Read({ScreenX(first.left), ScreenY(first.top + first.height / 2), 2, 1});
@@ -43,7 +43,7 @@ bool BoardView::Locate() {
 }
 
 double BoardView::ClientPixels() const {
-  const int clientHeight = window_.y + window_.height - originY_;
+  const int clientHeight = window_.top + window_.height - originY_;
   return static_cast<double>(window_.width) * static_cast<double>(clientHeight);
 }
 

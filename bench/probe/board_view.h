@@ -1,13 +1,16 @@
 #pragma once
 
-#include "bench/probe/x_screen.h"
+#include "bench/probe/area.h"
 #include "forms/geometry.h"
+#include "tests/support/x11/x_screen.h"
 
 // The game's board as the screen shows it: where its client area starts, and whether pegs,
 // discs and buttons look the way a given moment of play should. Every position comes from the
 // game's own layout tables, in client pixels; the reference window lays itself out from them
 // too, so one reading works for both.
 namespace probe {
+
+using x11::XScreen;
 
 class BoardView {
  public:

@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
       results.against = o.against;
       results.goals = false;
     }
-    results.screenWidth = screen.Width();
-    results.screenHeight = screen.Height();
+    results.screenWidth = screen.Bounds().width;
+    results.screenHeight = screen.Bounds().height;
 
     Say("start-up, " + std::to_string(o.startupPairs) + " alternating pairs");
     results.startup = probe::MeasureStartups(screen, game, reference, o.startupPairs, o.server);

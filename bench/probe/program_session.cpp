@@ -17,9 +17,12 @@ ProgramSession::ProgramSession(XScreen& screen, const Program& program,
     : screen_(screen) {
   const std::string& title = layout::main_window::Window.caption;
   screen_.ForgetMappedWindows();
-  process_ = std::make_unique<ChildProcess>(program.argv);
+  x11::ProcessOptions options;
+  options.command = program.argv;
+  options.shareOutput = true;
+  process_ = std::make_unique<ChildProcess>(options);
   const auto deadline = process_->Started() + timeout;
-  const std::optional<Window> window = screen_.WaitForMappedWindow(title, deadline);
+  const std::optional<WindowId> window = screen_.WaitForMappedWindow(title, deadline);
   if (!window) throw std::runtime_error(program.name + ": no window \"" + title + "\" mapped");
   mapMs_ = MsSince(process_->Started());
   window_ = *window;
@@ -53,15 +56,15 @@ bool ProgramSession::WaitUntil(const std::function<bool()>& shows,
 }
 
 void ProgramSession::MoveTo(int clientX, int clientY) {
-  screen_.MovePointer(board_->ScreenX(clientX), board_->ScreenY(clientY));
+  screen_.SendMotion({board_->ScreenX(clientX), board_->ScreenY(clientY)});
 }
 
 void ProgramSession::Press() {
-  screen_.Press(1);
+  screen_.SendButton(1, true);
 }
 
 void ProgramSession::Release() {
-  screen_.Release(1);
+  screen_.SendButton(1, false);
 }
 
 void ProgramSession::Click(int clientX, int clientY) {
@@ -77,7 +80,13 @@ void ProgramSession::Click(const forms::Rect& bounds) {
 std::optional<ExitReport> ProgramSession::Close(std::chrono::milliseconds timeout) {
   screen_.StopTracking();
   screen_.RequestClose(window_);
-  return process_->WaitForExit(timeout);
+  const std::optional<x11::ExitStatus> status = process_->WaitForExit(timeout);
+  // Killed, its figures would describe no normal exit.
+  if (!status) {
+    process_->Stop(std::chrono::milliseconds(0));
+    return std::nullopt;
+  }
+  return ExitReport{*status, process_->Usage()};
 }
 
 }  // namespace probe

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "bench/probe/board_view.h"
-#include "bench/probe/child_process.h"
-#include "bench/probe/x_screen.h"
+#include "tests/support/x11/child_process.h"
+#include "tests/support/x11/x_screen.h"
 
 #include <chrono>
 #include <functional>
@@ -14,6 +14,16 @@
 // One run of a program under watch: started, seen to paint its first complete board, driven
 // with real input, and closed the way a player closes it.
 namespace probe {
+
+using x11::ChildProcess;
+using x11::ProcessCpuNs;
+using x11::WindowId;
+
+// How a program ended, and what the kernel counted for it.
+struct ExitReport {
+  x11::ExitStatus status;
+  rusage usage{};
+};
 
 struct Program {
   std::string name;
@@ -37,7 +47,7 @@ class ProgramSession {
   XScreen& Screen() { return screen_; }
   BoardView& Board() { return *board_; }
   ChildProcess& Process() { return *process_; }
-  Window MainWindow() const { return window_; }
+  WindowId MainWindow() const { return window_; }
 
   // Checks `shows` now and after every drawing on the window (at most once per
   // `minInterval`), until it holds or `timeout` passes.
@@ -57,7 +67,7 @@ class ProgramSession {
   XScreen& screen_;
   std::unique_ptr<ChildProcess> process_;
   std::unique_ptr<BoardView> board_;
-  Window window_ = 0;
+  WindowId window_ = 0;
   double firstPaintMs_ = 0, mapMs_ = 0, cpuAtFirstPaintMs_ = 0;
 };
 

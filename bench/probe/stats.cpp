@@ -21,8 +21,8 @@ double UnionArea(const std::vector<Area>& boxes) {
   std::vector<int> xs, ys;
   for (const Area& b : boxes) {
     if (b.width <= 0 || b.height <= 0) continue;
-    xs.insert(xs.end(), {b.x, b.x + b.width});
-    ys.insert(ys.end(), {b.y, b.y + b.height});
+    xs.insert(xs.end(), {b.left, b.left + b.width});
+    ys.insert(ys.end(), {b.top, b.top + b.height});
   }
   std::sort(xs.begin(), xs.end());
   xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
@@ -32,8 +32,8 @@ double UnionArea(const std::vector<Area>& boxes) {
   for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
     for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
       const bool covered = std::any_of(boxes.begin(), boxes.end(), [&](const Area& b) {
-        return b.x <= xs[i] && xs[i + 1] <= b.x + b.width && b.y <= ys[j] &&
-               ys[j + 1] <= b.y + b.height;
+        return b.left <= xs[i] && xs[i + 1] <= b.left + b.width && b.top <= ys[j] &&
+               ys[j + 1] <= b.top + b.height;
       });
       if (covered) area += static_cast<double>(xs[i + 1] - xs[i]) * (ys[j + 1] - ys[j]);
     }

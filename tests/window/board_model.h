@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/window/harness/image.h"
+#include "tests/window/harness/x11_harness.h"
 
 namespace wintest {
 

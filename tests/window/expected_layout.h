@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/window/harness/image.h"
+#include "tests/window/harness/x11_harness.h"
 
 // What the player must see, in client pixels, written down here independently of the game's
 // own layout tables: a wrong value there has to show up as a failing picture here.

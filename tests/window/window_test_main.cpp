@@ -6,8 +6,8 @@
 #include <cstring>
 #include <iostream>
 
-#include "tests/window/harness/child_process.h"
 #include "tests/window/harness/run_config.h"
+#include "tests/window/harness/x11_harness.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/window/harness/image.h"
+#include "tests/window/harness/x11_harness.h"
 
 namespace wintest {
 

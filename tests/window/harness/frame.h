@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "tests/window/harness/image.h"
+#include "tests/window/harness/x11_harness.h"
 
 namespace wintest {
 

@@ -6,11 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "tests/window/harness/child_process.h"
 #include "tests/window/harness/frame.h"
 #include "tests/window/harness/virtual_display.h"
 #include "tests/window/harness/wine_dpi.h"
-#include "tests/window/harness/x_screen.h"
+#include "tests/window/harness/x11_harness.h"
 
 namespace wintest {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/window/harness/child_process.h"
+#include "tests/window/harness/x11_harness.h"
 
 namespace wintest {
 

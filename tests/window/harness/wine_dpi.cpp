@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "tests/window/harness/child_process.h"
+#include "tests/window/harness/x11_harness.h"
 
 namespace wintest {
 

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "tests/window/harness/image.h"
+#include "tests/support/x11/image.h"
 
 struct _XDisplay;
 
-namespace wintest {
+namespace x11 {
 
 using WindowId = unsigned long;
 
@@ -25,9 +26,11 @@ enum class Key { Return, Escape, Space, Tab };
 
 // One client connection to an X display: reads the screen and sends input through the XTest
 // extension, so the program under test gets the same events as from a real mouse and keyboard.
+// It knows the program only by its windows and pixels.
 class XScreen {
  public:
-  explicit XScreen(const std::string& displayName);
+  // An empty name opens the display named by DISPLAY.
+  explicit XScreen(const std::string& displayName = {});
   ~XScreen();
   XScreen(const XScreen&) = delete;
   XScreen& operator=(const XScreen&) = delete;
@@ -35,6 +38,9 @@ class XScreen {
   Box Bounds() const;
   Image Grab() const;
   Image Grab(const Box& area) const;
+  // The pixels of `area`, row by row, as Grab has them but without an Image around them; empty
+  // when the area is not wholly on the screen.
+  std::vector<Rgb> Read(const Box& area) const;
 
   void MovePointer(Point screen);
   void ButtonDown(int button);
@@ -48,7 +54,33 @@ class XScreen {
   // test has: that only shows on the screen).
   void Sync();
 
+  // Input sent without waiting for the server: for a caller that watches the screen for the
+  // effect itself and times it, where a round trip of its own would be counted in.
+  void SendMotion(Point screen);
+  void SendButton(int button, bool down);
+  void Flush();
+
   std::vector<TopLevelWindow> TopLevelWindows() const;
+  // The window's area in screen pixels.
+  Box Geometry(WindowId window) const;
+
+  // Windows mapped so far are of no interest to the next wait. The first call starts the watch
+  // on the root window, so a window mapped after it is not missed.
+  void ForgetMappedWindows();
+  // Waits until a top-level window with this title is mapped (see ForgetMappedWindows).
+  std::optional<WindowId> WaitForMappedWindow(const std::string& title,
+                                              std::chrono::steady_clock::time_point deadline);
+
+  // Reports every drawing on `window` from now on, rectangle by rectangle (the DAMAGE
+  // extension).
+  void TrackDamage(WindowId window);
+  void StopTracking();
+  // Waits until some drawing is reported or the deadline passes; true when some was.
+  bool WaitForDamage(std::chrono::steady_clock::time_point deadline);
+  // The rectangles drawn on since the last call, in window pixels, and forgets them.
+  std::vector<Box> TakeDamage();
+  // Makes the whole window exposed, as when a window above it goes away.
+  void ExposeAll(WindowId window);
 
   // Replaces the server's resource string (what xrdb loads), which programs read when they
   // connect.
@@ -72,7 +104,16 @@ class XScreen {
   void RequestClose(WindowId window);
 
  private:
+  void HandleEvents();
+  bool WaitForEvent(std::chrono::steady_clock::time_point deadline);
+
   _XDisplay* display_ = nullptr;
+  bool watchingMaps_ = false;
+  std::vector<WindowId> mapped_;
+  int damageEvent_ = -1;  // the DAMAGE extension's first event, once asked for
+  unsigned long damage_ = 0;
+  WindowId tracked_ = 0;
+  std::vector<Box> damaged_;
 };
 
-}  // namespace wintest
+}  // namespace x11

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace wintest {
+namespace x11 {
 
 struct Point {
   int x = 0;
@@ -86,4 +86,4 @@ int DifferingPixels(const Image& a, const Image& b);
 // The smallest box holding every pixel where two crops of the same area differ.
 Box DifferenceBounds(const Image& a, const Image& b);
 
-}  // namespace wintest
+}  // namespace x11

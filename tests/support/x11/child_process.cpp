@@ -1,4 +1,4 @@
-#include "tests/window/harness/child_process.h"
+#include "tests/support/x11/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -17,7 +18,7 @@
 
 extern char** environ;
 
-namespace wintest {
+namespace x11 {
 
 std::string Describe(const ExitStatus& status) {
   if (status.exited) return "exit code " + std::to_string(status.code);
@@ -110,25 +111,32 @@ ChildProcess::ChildProcess(const ProcessOptions& options) {
   std::vector<char*> envp = Pointers(envStrings);
 
   const std::string logName = options.log.empty() ? "/dev/null" : options.log.string();
-  const int logFd = open(logName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (logFd < 0) throw std::runtime_error("cannot open " + logName + ": " + strerror(errno));
+  const int logFd = options.shareOutput
+                        ? -1
+                        : open(logName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (logFd < 0 && !options.shareOutput) {
+    throw std::runtime_error("cannot open " + logName + ": " + strerror(errno));
+  }
   const int inherited = options.inheritedFd.value_or(-1);
   const pid_t parent = getpid();
 
+  started_ = std::chrono::steady_clock::now();
   pid_ = fork();
   if (pid_ == 0) {
     // Only async-signal-safe calls from here to exec.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(126);
-    dup2(logFd, STDOUT_FILENO);
-    dup2(logFd, STDERR_FILENO);
+    if (logFd >= 0) {
+      dup2(logFd, STDOUT_FILENO);
+      dup2(logFd, STDERR_FILENO);
+    }
     const int devNull = open("/dev/null", O_RDONLY);
     if (devNull >= 0) dup2(devNull, STDIN_FILENO);
     if (inherited >= 0) fcntl(inherited, F_SETFD, 0);
     execvpe(argv[0], argv.data(), envp.data());
     _exit(127);
   }
-  close(logFd);
+  if (logFd >= 0) close(logFd);
   if (pid_ < 0) throw std::runtime_error(std::string("fork failed: ") + strerror(errno));
   StartedHere().insert(pid_);
 }
@@ -140,7 +148,7 @@ ChildProcess::~ChildProcess() {
 std::optional<ExitStatus> ChildProcess::Poll() {
   if (status_) return status_;
   int raw = 0;
-  const pid_t done = waitpid(pid_, &raw, WNOHANG);
+  const pid_t done = wait4(pid_, &raw, WNOHANG, &usage_);
   if (done == pid_) {
     status_ = FromWaitStatus(raw);
     StartedHere().erase(pid_);
@@ -168,12 +176,26 @@ ExitStatus ChildProcess::Stop(std::chrono::milliseconds grace) {
     if (!WaitForExit(grace)) {
       kill(pid_, SIGKILL);
       int raw = 0;
-      waitpid(pid_, &raw, 0);
+      wait4(pid_, &raw, 0, &usage_);
       status_ = FromWaitStatus(raw);
       StartedHere().erase(pid_);
     }
   }
   return *status_;
+}
+
+double ChildProcess::CpuNs() const {
+  return ProcessCpuNs(pid_);
+}
+
+double ProcessCpuNs(pid_t pid) {
+  // The kernel's CPU clock of the whole process, in nanoseconds: the tick-based utime of
+  // /proc/PID/stat is too coarse for a start-up of a few tens of milliseconds, and the
+  // per-thread counts of /proc/PID/task/*/schedstat lose every thread that has already ended.
+  clockid_t clock{};
+  timespec t{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &t) != 0) return 0;
+  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
 void AdoptOrphans() {
@@ -203,4 +225,4 @@ std::vector<std::string> EndLeftoverProcesses(std::chrono::milliseconds patience
   return ended;
 }
 
-}  // namespace wintest
+}  // namespace x11

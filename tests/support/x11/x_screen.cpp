@@ -1,16 +1,19 @@
-#include "tests/window/harness/x_screen.h"
+#include "tests/support/x11/x_screen.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
+#include <poll.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <thread>
 
-namespace wintest {
+namespace x11 {
 namespace {
 
 // Windows come and go while the tests look at them (a dialog closing between listing the
@@ -104,7 +107,7 @@ std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
 
 XScreen::XScreen(const std::string& displayName) {
   XSetErrorHandler(IgnoreXError);
-  display_ = XOpenDisplay(displayName.c_str());
+  display_ = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
   if (display_ == nullptr) throw std::runtime_error("cannot open display " + displayName);
   int event = 0, error = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
@@ -114,6 +117,7 @@ XScreen::XScreen(const std::string& displayName) {
 }
 
 XScreen::~XScreen() {
+  StopTracking();
   XCloseDisplay(display_);
 }
 
@@ -128,11 +132,18 @@ Image XScreen::Grab() const {
 
 Image XScreen::Grab(const Box& wanted) const {
   const Box area = wanted.Intersected(Bounds());
+  std::vector<Rgb> pixels = Read(area);
+  if (pixels.empty()) throw std::runtime_error("cannot read the screen at " + Describe(area));
+  return Image(area, std::move(pixels));
+}
+
+std::vector<Rgb> XScreen::Read(const Box& area) const {
+  std::vector<Rgb> pixels;
+  if (area.width <= 0 || area.height <= 0 || area != area.Intersected(Bounds())) return pixels;
   XImage* image = XGetImage(display_, DefaultRootWindow(display_), area.left, area.top,
                             static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
                             AllPlanes, ZPixmap);
-  if (image == nullptr) throw std::runtime_error("cannot read the screen at " + Describe(area));
-  std::vector<Rgb> pixels;
+  if (image == nullptr) return pixels;
   pixels.reserve(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));
   const bool plain32 = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
                        image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
@@ -152,7 +163,7 @@ Image XScreen::Grab(const Box& wanted) const {
     }
   }
   XDestroyImage(image);
-  return Image(area, std::move(pixels));
+  return pixels;
 }
 
 void XScreen::MovePointer(Point screen) {
@@ -193,6 +204,20 @@ void XScreen::Sync() {
   XSync(display_, False);
 }
 
+void XScreen::SendMotion(Point screen) {
+  XTestFakeMotionEvent(display_, DefaultScreen(display_), screen.x, screen.y, CurrentTime);
+  Flush();
+}
+
+void XScreen::SendButton(int button, bool down) {
+  XTestFakeButtonEvent(display_, static_cast<unsigned>(button), down ? True : False, CurrentTime);
+  Flush();
+}
+
+void XScreen::Flush() {
+  XFlush(display_);
+}
+
 std::vector<TopLevelWindow> XScreen::TopLevelWindows() const {
   Window root = 0, parent = 0;
   Window* children = nullptr;
@@ -217,6 +242,112 @@ std::vector<TopLevelWindow> XScreen::TopLevelWindows() const {
                        attributes.map_state == IsViewable});
   }
   return windows;
+}
+
+Box XScreen::Geometry(WindowId window) const {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display_, window, &attributes);
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  return {x, y, attributes.width, attributes.height};
+}
+
+void XScreen::HandleEvents() {
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    if (event.type == MapNotify && event.xmap.event == DefaultRootWindow(display_)) {
+      mapped_.push_back(event.xmap.window);
+    } else if (damageEvent_ >= 0 && event.type == damageEvent_ + XDamageNotify) {
+      const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
+      if (notify.drawable == tracked_) {
+        damaged_.push_back({notify.area.x, notify.area.y, notify.area.width, notify.area.height});
+      }
+    }
+  }
+}
+
+bool XScreen::WaitForEvent(std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    if (XPending(display_) > 0) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+    if (left <= 0) return false;
+    pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+    // Rounded up: a zero timeout would spin until the deadline.
+    poll(&fd, 1, static_cast<int>((left + 999) / 1000));
+  }
+}
+
+void XScreen::ForgetMappedWindows() {
+  if (!watchingMaps_) {
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    Sync();
+    watchingMaps_ = true;
+  }
+  TakeDamage();
+  mapped_.clear();
+}
+
+std::optional<WindowId> XScreen::WaitForMappedWindow(
+    const std::string& title, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    while (!mapped_.empty()) {
+      const WindowId window = mapped_.front();
+      mapped_.erase(mapped_.begin());
+      if (TitleOf(display_, window) == title) return window;
+    }
+    if (!WaitForEvent(deadline)) return std::nullopt;
+    HandleEvents();
+  }
+}
+
+void XScreen::TrackDamage(WindowId window) {
+  StopTracking();
+  if (damageEvent_ < 0) {
+    int error = 0, major = 0, minor = 0;
+    if (!XDamageQueryExtension(display_, &damageEvent_, &error)) {
+      damageEvent_ = -1;
+      throw std::runtime_error("the X server has no DAMAGE extension");
+    }
+    XDamageQueryVersion(display_, &major, &minor);
+  }
+  tracked_ = window;
+  damage_ = XDamageCreate(display_, window, XDamageReportRawRectangles);
+  Sync();
+}
+
+void XScreen::StopTracking() {
+  if (damage_ != 0) {
+    XDamageDestroy(display_, damage_);
+    Sync();
+  }
+  damage_ = 0;
+  tracked_ = 0;
+  damaged_.clear();
+}
+
+bool XScreen::WaitForDamage(std::chrono::steady_clock::time_point deadline) {
+  const std::size_t before = damaged_.size();
+  while (damaged_.size() == before) {
+    if (!WaitForEvent(deadline)) return false;
+    HandleEvents();
+  }
+  return true;
+}
+
+std::vector<Box> XScreen::TakeDamage() {
+  HandleEvents();
+  std::vector<Box> taken;
+  taken.swap(damaged_);
+  return taken;
+}
+
+void XScreen::ExposeAll(WindowId window) {
+  XClearArea(display_, window, 0, 0, 0, 0, True);
+  Flush();
 }
 
 void XScreen::SetResources(const std::string& resources) {
@@ -333,4 +464,4 @@ void XScreen::RequestClose(WindowId window) {
   Sync();
 }
 
-}  // namespace wintest
+}  // namespace x11

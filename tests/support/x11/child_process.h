@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace wintest {
+namespace x11 {
 
 struct ExitStatus {
   bool exited = false;  // false: ended by a signal
@@ -26,9 +27,11 @@ struct ProcessOptions {
   std::optional<int> inheritedFd;
   // Where the child's stdout and stderr go; /dev/null when empty.
   std::filesystem::path log;
+  // Keeps this process's stdout and stderr instead (the log is then unused).
+  bool shareOutput = false;
 };
 
-// A program the tests started. It is killed with this process, even if a test crashes or
+// A program started from outside. It is killed with this process, even if a test crashes or
 // ctest kills it for running too long, so no display server or game is left behind.
 class ChildProcess {
  public:
@@ -37,18 +40,30 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
+  pid_t Pid() const { return pid_; }
+  // The moment just before the fork.
+  std::chrono::steady_clock::time_point Started() const { return started_; }
+  // CPU time the process has used so far, all its threads, in nanoseconds.
+  double CpuNs() const;
   // The exit status, once the program has ended within the timeout.
   std::optional<ExitStatus> WaitForExit(std::chrono::milliseconds timeout);
   bool Running();
   // SIGTERM, then SIGKILL if it does not go within the grace time.
   ExitStatus Stop(std::chrono::milliseconds grace = std::chrono::milliseconds(2000));
+  // What the kernel counted for the process (peak memory, CPU time); zero until it has ended.
+  const rusage& Usage() const { return usage_; }
 
  private:
   std::optional<ExitStatus> Poll();
 
   pid_t pid_ = -1;
+  std::chrono::steady_clock::time_point started_;
   std::optional<ExitStatus> status_;
+  rusage usage_{};
 };
+
+// CPU time used so far by any process (all its threads), in nanoseconds; 0 when unreadable.
+double ProcessCpuNs(pid_t pid);
 
 // Makes this process the one that inherits every process its children leave behind (a
 // subreaper), so that daemons a game starts, such as Wine's wineserver and its system
@@ -61,4 +76,4 @@ void AdoptOrphans();
 // had to end, for the log.
 std::vector<std::string> EndLeftoverProcesses(std::chrono::milliseconds patience);
 
-}  // namespace wintest
+}  // namespace x11

@@ -1,10 +1,10 @@
-#include "tests/window/harness/image.h"
+#include "tests/support/x11/image.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
-namespace wintest {
+namespace x11 {
 
 Box Box::Intersected(const Box& o) const {
   const int l = std::max(left, o.left), t = std::max(top, o.top);
@@ -98,9 +98,9 @@ int DifferingPixels(const Image& a, const Image& b) {
   return differing;
 }
 
-}  // namespace wintest
+}  // namespace x11
 
-namespace wintest {
+namespace x11 {
 
 Box DifferenceBounds(const Image& a, const Image& b) {
   if (a.Area() != b.Area()) return a.Area();
@@ -119,4 +119,4 @@ Box DifferenceBounds(const Image& a, const Image& b) {
   return {left, top, right - left, bottom - top};
 }
 
-}  // namespace wintest
+}  // namespace x11
