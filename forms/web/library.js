@@ -326,20 +326,26 @@ var FormsWebLibrary = {
   },
 
   forms_web_set_icon: function(rgba, width, height) {
-    var canvas = document.createElement('canvas');
-    canvas.width = width;
-    canvas.height = height;
-    var ctx = canvas.getContext('2d');
-    var image = ctx.createImageData(width, height);
-    image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
-    ctx.putImageData(image, 0, 0);
-    var link = document.querySelector('link[rel="icon"]');
-    if (!link) {
-      link = document.createElement('link');
-      link.rel = 'icon';
-      document.head.appendChild(link);
-    }
-    link.href = canvas.toDataURL('image/png');
+    var pixels = HEAPU8.slice(rgba, rgba + width * height * 4);
+    // Made into a picture once the first board is on the screen: it is not needed before.
+    requestAnimationFrame(function() {
+      setTimeout(function() {
+        var canvas = document.createElement('canvas');
+        canvas.width = width;
+        canvas.height = height;
+        var ctx = canvas.getContext('2d');
+        var image = ctx.createImageData(width, height);
+        image.data.set(pixels);
+        ctx.putImageData(image, 0, 0);
+        var link = document.querySelector('link[rel="icon"]');
+        if (!link) {
+          link = document.createElement('link');
+          link.rel = 'icon';
+          document.head.appendChild(link);
+        }
+        link.href = canvas.toDataURL('image/png');
+      }, 0);
+    });
   },
 
   forms_web_client_size: function(id, out) {
