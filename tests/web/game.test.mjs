@@ -394,6 +394,26 @@ test('a finger drags a disc; a second finger during the drag is ignored', async 
   });
 });
 
+test('a pen drags a disc as a mouse does', async () => {
+  await withGame({}, async (game) => {
+    const cdp = await game.page.createCDPSession();
+    const pen = (type, x, y, buttons) => cdp.send('Input.dispatchMouseEvent', {
+      type, x: at(game, x, y)[0], y: at(game, x, y)[1], button: type === 'mouseMoved' ? 'none' : 'left',
+      buttons, clickCount: 1, pointerType: 'pen',
+    });
+    await game.page.evaluate(() => document.addEventListener('pointerdown', (e) => { window.pressedWith = e.pointerType; }));
+    await pen('mouseMoved', 52, topOf(4), 0);
+    await pen('mousePressed', 52, topOf(4), 1);
+    for (const [x, y] of [[52, 60], [212, 60], [212, 150]]) await pen('mouseMoved', x, y, 1);
+    await pen('mouseReleased', 212, 150, 0);
+    await settle(game.page);
+    const image = await screenshot(game);
+    assert.equal(await game.page.evaluate(() => window.pressedWith), 'pen');
+    assertBoard(image, game, [[0, 1, 2], [3], []], 'pen drag');
+    assert.equal(await counterShows(game, image, '1'), true);
+  });
+});
+
 test('another mouse button during a drag is ignored, whichever is let go first', async () => {
   await withGame({}, async (game) => {
     const m = game.page.mouse;
