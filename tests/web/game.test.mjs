@@ -475,8 +475,19 @@ test('a page smaller than the layout scrolls, and the board still plays where it
   });
 });
 
-test('the page fetches only its own files and stores nothing', async () => {
+test('the page fetches only its own files, nothing once loaded, and stores nothing', async () => {
   await withGame({}, async (game) => {
+    // Offline from here on: playing, the dialogs and the replay ask the server for nothing.
+    const asked = server.requests.length;
+    await game.page.setOfflineMode(true);
+    await movePeg(game, 0, 4, 2);
+    await click(game, 'About');
+    await game.page.keyboard.press('Escape');
+    await pressRules(game, ...HiddenSpot);
+    await click(game, 'Pas à Pas');
+    await game.page.setOfflineMode(false);
+    assert.equal(server.requests.length, asked);
+    assertBoard(await screenshot(game), game, [[0, 1, 2], [3], []], 'played offline');
     const stored = await game.page.evaluate(() => [document.cookie, localStorage.length, sessionStorage.length]);
     assert.deepEqual(stored, ['', 0, 0]);
     const files = [...new Set(server.requests)].sort();
