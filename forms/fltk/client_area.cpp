@@ -4,6 +4,7 @@
 #include "forms/fltk/colors.h"
 #include "forms/fltk/control_widget.h"
 #include "forms/form.h"
+#include "forms/scroll_bars.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -143,19 +144,9 @@ void ClientArea::UpdateLayout() {
   // The same decision Fl_Scroll makes when it draws, made here first so that the canvas can
   // fill exactly what is visible and no more.
   const int thickness = ScrollbarThickness();
-  int innerW = w(), innerH = h();
-  bool vertical = contentH > innerH;
-  if (vertical) innerW -= thickness;
-  const bool horizontal = contentW > innerW;
-  if (horizontal) {
-    innerH -= thickness;
-    if (!vertical && contentH > innerH) {
-      vertical = true;
-      innerW -= thickness;
-    }
-  }
-  innerW = std::max(innerW, 0);
-  innerH = std::max(innerH, 0);
+  const ScrollBarLayout bars = LayOutScrollBars(contentW, contentH, w(), h(), thickness, thickness);
+  const bool vertical = bars.vertical, horizontal = bars.horizontal;
+  const int innerW = bars.innerWidth, innerH = bars.innerHeight;
   const int canvasW = std::max(contentW, innerW), canvasH = std::max(contentH, innerH);
   const bool resized = canvasW != canvas_->w() || canvasH != canvas_->h();
   if (resized) canvas_->size(canvasW, canvasH);

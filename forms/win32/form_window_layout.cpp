@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "forms/scroll_bars.h"
+
 namespace forms::win32 {
 
 void FormWindow::AskForLayout() {
@@ -26,19 +28,10 @@ void FormWindow::UpdateLayout() {
   // The content's extent and the scroll bars' ranges in window pixels; the form hears of its
   // client size in logical ones.
   const Rect extent = Mapping().ToWindow(form_.ContentExtent()).Offset(scrollX_, scrollY_);
-  int innerW = fullW, innerH = fullH;
-  bool vertical = extent.Bottom() > innerH;
-  if (vertical) innerW -= thickness;
-  const bool horizontal = extent.Right() > innerW;
-  if (horizontal) {
-    innerH -= barHeight;
-    if (!vertical && extent.Bottom() > innerH) {
-      vertical = true;
-      innerW -= thickness;
-    }
-  }
-  innerW = std::max(innerW, 0);
-  innerH = std::max(innerH, 0);
+  const ScrollBarLayout bars =
+      LayOutScrollBars(extent.Right(), extent.Bottom(), fullW, fullH, thickness, barHeight);
+  const bool vertical = bars.vertical, horizontal = bars.horizontal;
+  const int innerW = bars.innerWidth, innerH = bars.innerHeight;
   if (vertical != verticalBar_) ShowScrollBar(handle_, SB_VERT, vertical ? TRUE : FALSE);
   if (horizontal != horizontalBar_) ShowScrollBar(handle_, SB_HORZ, horizontal ? TRUE : FALSE);
   verticalBar_ = vertical;

@@ -10,6 +10,7 @@
 #include "forms/exception.h"
 #include "forms/form.h"
 #include "forms/label.h"
+#include "forms/scroll_bars.h"
 #include "forms/shape.h"
 #include "forms/text.h"
 #include "resources/icon.h"
@@ -54,6 +55,33 @@ TEST(DisplayScale, DpiRoundsToAQuarterOfTheLogicalDpiWithinOneToEight) {
   }
   EXPECT_EQ(forms::ScaledLength(25, 1.5), 38);  // half a pixel rounds away from zero
   EXPECT_EQ(forms::ScaledLength(185, 2), 370);
+}
+
+TEST(ScrollBars, ABarShowsWhenTheContentDoesNotFitBesideTheOther) {
+  struct Case {
+    int contentW, contentH, fullW, fullH;
+    bool vertical, horizontal;
+    int innerW, innerH;
+  };
+  // Bars 15 wide and 16 high, so a mix-up of the two shows.
+  const Case cases[] = {
+      {592, 409, 800, 600, false, false, 800, 600},  // fits
+      {592, 409, 592, 409, false, false, 592, 409},  // fits exactly
+      {592, 409, 800, 400, true, false, 785, 400},   // too high only
+      {592, 409, 500, 600, false, true, 500, 584},   // too wide only
+      {592, 409, 600, 400, true, true, 585, 384},    // the vertical bar brings the other in
+      {592, 409, 500, 420, true, true, 485, 404},    // the horizontal bar brings the other in
+      {592, 409, 400, 284, true, true, 385, 268},    // the normal window of the game
+      {592, 409, 10, 10, true, true, 0, 0},          // smaller than both bars
+  };
+  for (const Case& c : cases) {
+    const forms::ScrollBarLayout bars =
+        forms::LayOutScrollBars(c.contentW, c.contentH, c.fullW, c.fullH, 15, 16);
+    EXPECT_EQ(bars.vertical, c.vertical) << c.fullW << " x " << c.fullH;
+    EXPECT_EQ(bars.horizontal, c.horizontal) << c.fullW << " x " << c.fullH;
+    EXPECT_EQ(bars.innerWidth, c.innerW) << c.fullW << " x " << c.fullH;
+    EXPECT_EQ(bars.innerHeight, c.innerH) << c.fullW << " x " << c.fullH;
+  }
 }
 
 // What a back end is asked to draw, in the order asked.

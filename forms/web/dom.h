@@ -1,0 +1,42 @@
+#pragma once
+
+// The page's side of the back end, written in JavaScript (library.js). Forms and windowed
+// controls are named by small numbers; lengths are CSS pixels, which are the game's logical
+// pixels, except inside a paint, where they are the canvas's own pixels.
+extern "C" {
+
+void forms_web_create_form(int form, int isMain, const char* caption, int clientWidth,
+                           int clientHeight, int color);
+void forms_web_add_menu_item(int form, int index, const char* caption);
+// kind: 1 button, 2 read-only text box.
+void forms_web_sync_control(int form, int control, int kind, int left, int top, int width,
+                            int height, int visible, int enabled, int tabOrder, const char* text,
+                            int fontPixels, int bold, int color);
+void forms_web_remove_control(int form, int control);
+void forms_web_set_icon(const unsigned char* rgba, int width, int height);
+
+// Fills `out` with the client area's full width and height and the scroll bars' thickness.
+void forms_web_client_size(int form, int* out);
+double forms_web_device_pixel_ratio();
+void forms_web_set_surface(int form, int width, int height, double scale, int verticalBar,
+                           int horizontalBar);
+
+void forms_web_paint_begin(int form, int x, int y, int width, int height, int color);
+void forms_web_clip_push(int x, int y, int width, int height);
+void forms_web_clip_pop();
+void forms_web_fill(int x, int y, int width, int height, int color);
+void forms_web_line(double x1, double y1, double x2, double y2, double width, int color);
+void forms_web_text(int x, int y, const char* text, int length, int pixels, int bold, int color);
+void forms_web_paint_end();
+// Width and line height of one line, in pixels of a font `pixels` high.
+void forms_web_measure(const char* text, int length, int pixels, int bold, double* out);
+
+void forms_web_show(int form);
+void forms_web_hide(int form);
+// Both return to the browser until they are woken: the first at the display's next frame, the
+// second when the modal form has its result.
+void forms_web_wait_frame();
+void forms_web_wait_modal(int form);
+void forms_web_wake_modal(int form);
+void forms_web_show_error(const char* title, const char* message);
+}

@@ -1,0 +1,224 @@
+#include "forms/web/form_peer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "forms/button.h"
+#include "forms/display_scale.h"
+#include "forms/form.h"
+#include "forms/memo.h"
+#include "forms/scroll_bars.h"
+#include "forms/text.h"
+#include "forms/web/dom.h"
+#include "forms/web/web_canvas.h"
+
+namespace forms::web {
+
+namespace {
+
+std::vector<WebFormPeer*>& Peers() {
+  static std::vector<WebFormPeer*> peers;
+  return peers;
+}
+
+// A control shows only inside its own bounds and those of every parent.
+Rect VisiblePart(const Control& control) {
+  Rect r = control.ClientBounds();
+  for (const Control* p = control.Parent(); p != nullptr; p = p->Parent()) {
+    r = r.Intersected(p->ClientBounds());
+  }
+  return r;
+}
+
+}  // namespace
+
+double PageScale() {
+  constexpr double LogicalDpi = 96.0;
+  return ScaleForDpi(forms_web_device_pixel_ratio() * LogicalDpi);
+}
+
+WebFormPeer* PeerOf(int id) {
+  auto& peers = Peers();
+  if (id <= 0 || id > static_cast<int>(peers.size())) return nullptr;
+  return peers[static_cast<std::size_t>(id - 1)];
+}
+
+WebFormPeer::WebFormPeer(Form& form, int id, bool mainForm)
+    : form_(form), id_(id), mainForm_(mainForm) {
+  auto& peers = Peers();
+  if (static_cast<int>(peers.size()) < id) peers.resize(static_cast<std::size_t>(id), nullptr);
+  peers[static_cast<std::size_t>(id - 1)] = this;
+  forms_web_create_form(id, mainForm ? 1 : 0, form.Caption.c_str(), form.DesignClientWidth,
+                        form.DesignClientHeight, PackedColor(form.FormColor));
+  if (form.Menu != nullptr) {
+    int index = 0;
+    for (const auto& item : form.Menu->Items()) {
+      forms_web_add_menu_item(id, index++, item->Caption().c_str());
+    }
+  }
+  if (mainForm && !form.Icon.Empty()) {
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < form.Icon.height; ++y) {
+      for (int x = 0; x < form.Icon.width; ++x) {
+        const Color c = form.Icon.At(x, y);
+        rgba.insert(
+            rgba.end(),
+            {c.r, c.g, c.b, static_cast<unsigned char>(form.Icon.TransparentAt(x, y) ? 0 : 255)});
+      }
+    }
+    forms_web_set_icon(rgba.data(), form.Icon.width, form.Icon.height);
+  }
+  for (const auto& control : form.Controls()) ControlAdded(*control);
+  ViewportChanged();
+}
+
+WebFormPeer::~WebFormPeer() {
+  Peers()[static_cast<std::size_t>(id_ - 1)] = nullptr;
+}
+
+Control* WebFormPeer::ControlOf(int id) const {
+  for (const auto& [control, controlId] : controlIds_) {
+    if (controlId == id) return const_cast<Control*>(control);
+  }
+  return nullptr;
+}
+
+void WebFormPeer::Invalidate(const Rect& r) {
+  dirty_ = dirty_.United(r);
+}
+
+void WebFormPeer::RepaintNow() {
+  if (!shown_) return;
+  Paint();
+  // The canvas reaches the screen with the page's next frame; the board stays there for that
+  // frame before the caller changes it again.
+  forms_web_wait_frame();
+}
+
+void WebFormPeer::ControlAdded(Control& control) {
+  if (!control.IsWindowed() || controlIds_.contains(&control)) return;
+  controlIds_[&control] = nextControlId_++;
+  Sync(control);
+}
+
+void WebFormPeer::ControlRemoved(Control& control) {
+  const auto it = controlIds_.find(&control);
+  if (it == controlIds_.end()) return;
+  forms_web_remove_control(id_, it->second);
+  controlIds_.erase(it);
+}
+
+void WebFormPeer::ControlChanged(Control& control) {
+  if (controlIds_.contains(&control)) Sync(control);
+}
+
+void WebFormPeer::Sync(Control& control) {
+  const Rect at = control.ClientBounds();
+  std::string text;
+  Font font = form_.FormFont;
+  int kind = 0, tabOrder = 0;
+  if (const auto* button = dynamic_cast<const Button*>(&control)) {
+    kind = 1;
+    text = ParseAccelerator(button->Caption()).text;
+    tabOrder = button->TabOrder;
+  } else if (const auto* memo = dynamic_cast<const Memo*>(&control)) {
+    kind = 2;
+    text = memo->Text();
+    font = memo->GetFont();
+    tabOrder = memo->TabOrder;
+  } else {
+    return;
+  }
+  forms_web_sync_control(id_, controlIds_[&control], kind, at.left, at.top, at.width, at.height,
+                         control.Showing() ? 1 : 0, control.Enabled() ? 1 : 0, tabOrder,
+                         text.c_str(), FontPixelSize(font), font.bold ? 1 : 0,
+                         PackedColor(font.color));
+}
+
+void WebFormPeer::Show() {
+  shown_ = true;
+  forms_web_show(id_);
+  UpdateLayout();
+  Paint();
+}
+
+void WebFormPeer::Hide() {
+  shown_ = false;
+  forms_web_hide(id_);
+}
+
+void WebFormPeer::ShowModal() {
+  Show();
+  // The page cannot block: the handler that opened the form returns to the browser here and
+  // goes on once an event has given the form its result.
+  waitingModal_ = true;
+  while (form_.GetModalResult() == mrNone && shown_) forms_web_wait_modal(id_);
+  waitingModal_ = false;
+  Hide();
+}
+
+void WebFormPeer::AfterEvent() {
+  if (waitingModal_ && (form_.GetModalResult() != mrNone || !shown_)) forms_web_wake_modal(id_);
+  if (shown_) Paint();
+}
+
+void WebFormPeer::ViewportChanged() {
+  int size[4] = {};
+  forms_web_client_size(id_, size);
+  fullWidth_ = size[0];
+  fullHeight_ = size[1];
+  barWidth_ = size[2];
+  barHeight_ = size[3];
+  extent_ = {0, 0, -1, -1};
+  UpdateLayout();
+}
+
+void WebFormPeer::UpdateLayout() {
+  const Rect extent = form_.ContentExtent();
+  const double scale = PageScale();
+  if (extent == extent_ && scale == scale_) return;
+  extent_ = extent;
+  const ScrollBarLayout bars = LayOutScrollBars(extent.Right(), extent.Bottom(), fullWidth_,
+                                                fullHeight_, barWidth_, barHeight_);
+  const int width = std::max(extent.Right(), bars.innerWidth);
+  const int height = std::max(extent.Bottom(), bars.innerHeight);
+  if (width != surfaceWidth_ || height != surfaceHeight_ || scale != scale_ ||
+      bars.vertical != verticalBar_ || bars.horizontal != horizontalBar_) {
+    // A new size clears the canvas.
+    surfaceWidth_ = width;
+    surfaceHeight_ = height;
+    scale_ = scale;
+    verticalBar_ = bars.vertical;
+    horizontalBar_ = bars.horizontal;
+    forms_web_set_surface(id_, width, height, scale, bars.vertical ? 1 : 0,
+                          bars.horizontal ? 1 : 0);
+    dirty_ = {0, 0, width, height};
+  }
+  if (bars.innerWidth != clientWidth_ || bars.innerHeight != clientHeight_) {
+    clientWidth_ = bars.innerWidth;
+    clientHeight_ = bars.innerHeight;
+    form_.ClientResized(clientWidth_, clientHeight_);
+  }
+}
+
+void WebFormPeer::Paint() {
+  UpdateLayout();
+  const Rect dirty = dirty_.Intersected({0, 0, surfaceWidth_, surfaceHeight_});
+  dirty_ = {};
+  if (dirty.Empty()) return;
+  WebCanvas canvas(scale_);
+  const Rect at = canvas.ToCanvas(dirty);
+  forms_web_paint_begin(id_, at.left, at.top, at.width, at.height, PackedColor(form_.FormColor));
+  for (const auto& control : form_.Controls()) {
+    if (control->IsWindowed() || !control->Showing()) continue;
+    const Rect visible = VisiblePart(*control).Intersected(dirty);
+    if (visible.Empty()) continue;
+    const Rect clip = canvas.ToCanvas(visible);
+    forms_web_clip_push(clip.left, clip.top, clip.width, clip.height);
+    control->Paint(canvas, control->ClientBounds());
+    forms_web_clip_pop();
+  }
+  forms_web_paint_end();
+}
+
+}  // namespace forms::web

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "forms/geometry.h"
+#include "forms/peer.h"
+
+namespace forms {
+class Form;
+class Control;
+}  // namespace forms
+
+namespace forms::web {
+
+// A form realised in the page: the main form is the page itself, below its menu bar; any other
+// form is a modal <dialog>. Shapes and labels paint on one canvas that fills the client area;
+// buttons and the rules box are real elements above it.
+class WebFormPeer : public FormPeer {
+ public:
+  WebFormPeer(Form& form, int id, bool mainForm);
+  ~WebFormPeer() override;
+
+  void Invalidate(const Rect& r) override;
+  void RepaintNow() override;
+  void ControlAdded(Control& control) override;
+  void ControlRemoved(Control& control) override;
+  void ControlChanged(Control& control) override;
+  void Show() override;
+  void Hide() override;
+  void ShowModal() override;
+
+  Form& Source() const { return form_; }
+  Control* ControlOf(int id) const;
+  // The page's size or pixel density changed.
+  void ViewportChanged();
+  // After each event: a modal wait that has its answer ends, and what changed is painted.
+  void AfterEvent();
+
+ private:
+  void Sync(Control& control);
+  void UpdateLayout();
+  void Paint();
+
+  Form& form_;
+  int id_;
+  bool mainForm_;
+  bool shown_ = false;
+  bool waitingModal_ = false;
+  std::map<const Control*, int> controlIds_;
+  int nextControlId_ = 1;
+  Rect dirty_;
+  // The client area as the page has it: full size and the scroll bars' thickness.
+  int fullWidth_ = 0, fullHeight_ = 0, barWidth_ = 0, barHeight_ = 0;
+  // What the last layout gave.
+  Rect extent_{0, 0, -1, -1};
+  int surfaceWidth_ = 0, surfaceHeight_ = 0;
+  int clientWidth_ = -1, clientHeight_ = -1;
+  double scale_ = 0;
+  bool verticalBar_ = false, horizontalBar_ = false;
+};
+
+// The peer a form number stands for, or null.
+WebFormPeer* PeerOf(int id);
+// Display pixels per logical pixel, from the page's devicePixelRatio by the core's rule.
+double PageScale();
+
+}  // namespace forms::web

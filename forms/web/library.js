@@ -1,0 +1,521 @@
+// The page's side of the forms library: builds the elements of each form, paints on its canvas
+// and hands the browser's events to the game one at a time.
+var FormsWebLibrary = {
+  $FormsWeb: {
+    forms: {},
+    // Events that came while another was running, in order.
+    queue: [],
+    // An event is running: it is waiting for a frame or for a modal form's answer.
+    busy: false,
+    // The form whose modal wait is on, and how to wake it.
+    modal: 0,
+    modalWake: null,
+    // The one pointer that holds the capture: {form, pointerId, button}.
+    capture: null,
+    ctx: null,
+    clips: 0,
+    measureCtx: null,
+    barThickness: -1,
+
+    color: function(c) {
+      return '#' + ('00000' + (c >>> 0).toString(16)).slice(-6);
+    },
+    font: function(px, bold) {
+      return (bold ? 'bold ' : '') + px + 'px "Liberation Sans", sans-serif';
+    },
+    // Sets a context's font, which the browser parses anew at each assignment, only when it
+    // changes, and gives the font's ascent in whole pixels.
+    useFont: function(ctx, px, bold) {
+      var key = px * 2 + (bold ? 1 : 0);
+      if (ctx.fontKey !== key) {
+        ctx.font = FormsWeb.font(px, bold);
+        ctx.fontKey = key;
+      }
+      var metrics = FormsWeb.metrics[key];
+      if (!metrics) {
+        var m = ctx.measureText('Ag');
+        metrics = FormsWeb.metrics[key] = [Math.round(m.fontBoundingBoxAscent),
+                                           Math.round(m.fontBoundingBoxDescent)];
+      }
+      return metrics;
+    },
+    metrics: {},
+    shift: function(e) {
+      var s = 0;
+      if (e.shiftKey) s |= 1;
+      if (e.altKey) s |= 2;
+      if (e.ctrlKey) s |= 4;
+      if (e.buttons & 1) s |= 8;
+      if (e.buttons & 2) s |= 16;
+      if (e.buttons & 4) s |= 32;
+      return s;
+    },
+    // Runs the game's handler for an event now, or after the one still running; an event for
+    // the form whose modal wait is on runs now, as the desktop's modal loop runs it.
+    deliver: function(form, call) {
+      if (FormsWeb.busy && FormsWeb.modal !== form) {
+        FormsWeb.queue.push(call);
+        return;
+      }
+      FormsWeb.run(call);
+    },
+    run: function(call) {
+      var before = Asyncify.currData;
+      call();
+      if (!before && Asyncify.currData) {
+        FormsWeb.busy = true;
+        Asyncify.whenDone().then(function() {
+          FormsWeb.busy = false;
+          FormsWeb.drain();
+        });
+      }
+    },
+    drain: function() {
+      while (!FormsWeb.busy && FormsWeb.queue.length > 0) FormsWeb.run(FormsWeb.queue.shift());
+    },
+    scrollBarThickness: function() {
+      if (FormsWeb.barThickness < 0) {
+        var probe = document.createElement('div');
+        probe.style.cssText = 'position:absolute;top:-200px;width:100px;height:100px;overflow:scroll';
+        document.body.appendChild(probe);
+        FormsWeb.barThickness = probe.offsetWidth - probe.clientWidth;
+        document.body.removeChild(probe);
+      }
+      return FormsWeb.barThickness;
+    },
+    // Where an event lies on an element, in CSS pixels from its top-left corner.
+    pointAt: function(element, e, inside) {
+      var r = element.getBoundingClientRect();
+      var x = e.clientX - r.left - (inside ? element.clientLeft : 0);
+      var y = e.clientY - r.top - (inside ? element.clientTop : 0);
+      return [Math.floor(x), Math.floor(y)];
+    },
+    listenPointer: function(id, canvas) {
+      canvas.addEventListener('pointerdown', function(e) {
+        e.preventDefault();
+        // One capture at a time: a second finger, pen or button during a drag is not seen.
+        if (FormsWeb.capture || e.button < 0 || e.button > 2) return;
+        FormsWeb.capture = {form: id, pointerId: e.pointerId, button: e.button};
+        try {
+          canvas.setPointerCapture(e.pointerId);
+        } catch (err) {
+        }
+        var p = FormsWeb.pointAt(canvas, e, false), s = FormsWeb.shift(e), b = e.button;
+        FormsWeb.deliver(id, function() { _web_pointer(id, 0, b, s, p[0], p[1]); });
+      });
+      var release = function(e) {
+        var c = FormsWeb.capture;
+        FormsWeb.capture = null;
+        var p = FormsWeb.pointAt(canvas, e, false), s = FormsWeb.shift(e), b = c.button;
+        FormsWeb.deliver(id, function() { _web_pointer(id, 2, b, s, p[0], p[1]); });
+      };
+      // The bit of PointerEvent.buttons that each PointerEvent.button holds down.
+      var held = [1, 4, 2];
+      canvas.addEventListener('pointermove', function(e) {
+        var c = FormsWeb.capture;
+        if (c ? c.pointerId !== e.pointerId : e.pointerType !== 'mouse') return;
+        // With another button still down, the browser reports the release of the one that
+        // started the drag as a move.
+        if (c && e.button === c.button && (e.buttons & held[c.button]) === 0) {
+          release(e);
+          return;
+        }
+        var p = FormsWeb.pointAt(canvas, e, false), s = FormsWeb.shift(e);
+        FormsWeb.deliver(id, function() { _web_pointer(id, 1, 0, s, p[0], p[1]); });
+      });
+      canvas.addEventListener('pointerup', function(e) {
+        var c = FormsWeb.capture;
+        if (!c || c.pointerId !== e.pointerId || c.button !== e.button) return;
+        release(e);
+      });
+      var lost = function(e) {
+        var c = FormsWeb.capture;
+        if (!c || c.pointerId !== e.pointerId) return;
+        // The release will not come: the drag ends as a lost capture ends it on the desktop.
+        FormsWeb.capture = null;
+        FormsWeb.deliver(id, function() { _web_pointer(id, 3, 0, 0, 0, 0); });
+      };
+      canvas.addEventListener('pointercancel', lost);
+      canvas.addEventListener('lostpointercapture', lost);
+      canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    },
+    // The forms library's code for a key, from where it is on the keyboard
+    // (KeyboardEvent.code), so that the key marked 1 is Digit1 on any layout; 0 for the others.
+    keyCode: function(code) {
+      var m;
+      if ((m = /^Digit([0-9])$/.exec(code))) return 0x30 + +m[1];
+      if ((m = /^Numpad([0-9])$/.exec(code))) return 0x60 + +m[1];
+      if ((m = /^Key([A-Z])$/.exec(code))) return 0x41 + m[1].charCodeAt(0) - 65;
+      if ((m = /^F([0-9]+)$/.exec(code)) && +m[1] >= 1 && +m[1] <= 12) return 0x70 + +m[1] - 1;
+      return {Backspace: 0x08, Tab: 0x09, Enter: 0x0D, NumpadEnter: 0x0D, Escape: 0x1B, Space: 0x20,
+              ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28, Delete: 0x2E}[code] || 0;
+    },
+    listenKeys: function(mainId) {
+      // Before any element sees the key, as a form previews the keys of its controls.
+      document.addEventListener('keydown', function(e) {
+        if (e.isComposing) return;
+        var key = FormsWeb.keyCode(e.code);
+        if (!key) return;
+        // The modal form waiting for its answer has the keyboard, else the page's own form.
+        var id = FormsWeb.modal || mainId;
+        var shift = FormsWeb.shift(e);
+        if (FormsWeb.busy && FormsWeb.modal !== id) {
+          // It waits for the running handler, and goes to the game alone.
+          e.preventDefault();
+          FormsWeb.queue.push(function() { _web_key(id, key, shift); });
+          return;
+        }
+        var taken = 0;
+        FormsWeb.run(function() { taken = _web_key(id, key, shift); });
+        if (taken || (FormsWeb.busy && FormsWeb.modal !== id)) e.preventDefault();
+      }, true);
+    },
+    // Puts a form's windowed elements in the tab order their controls ask for.
+    sortTabOrder: function(f) {
+      var items = Object.keys(f.controls).map(function(k) { return f.controls[k]; });
+      items.sort(function(a, b) { return a.tabOrder - b.tabOrder || a.id - b.id; });
+      items.forEach(function(c) { f.surface.appendChild(c.element); });
+    },
+  },
+
+  forms_web_create_form: function(id, isMain, caption, clientWidth, clientHeight, color) {
+    var f = {id: id, isMain: !!isMain, controls: {}, caption: UTF8ToString(caption)};
+    var client = document.createElement('div');
+    client.className = 'client';
+    client.style.background = FormsWeb.color(color);
+    var surface = document.createElement('div');
+    surface.className = 'surface';
+    var canvas = document.createElement('canvas');
+    canvas.className = 'board';
+    surface.appendChild(canvas);
+    client.appendChild(surface);
+    f.client = client;
+    f.surface = surface;
+    f.canvas = canvas;
+    f.ctx = canvas.getContext('2d', {alpha: false});
+    if (isMain) {
+      var root = document.getElementById('form-main') || document.body;
+      var menu = document.createElement('div');
+      menu.className = 'menubar';
+      menu.setAttribute('role', 'menubar');
+      menu.style.background = FormsWeb.color(color);
+      root.appendChild(menu);
+      root.appendChild(client);
+      f.root = root;
+      f.menu = menu;
+      FormsWeb.listenKeys(id);
+      window.addEventListener('resize', function() {
+        FormsWeb.deliver(id, function() { _web_viewport_changed(id); });
+      });
+    } else {
+      var dialog = document.createElement('dialog');
+      dialog.className = 'form';
+      var title = document.createElement('div');
+      title.className = 'title';
+      var text = document.createElement('span');
+      text.textContent = f.caption;
+      var close = document.createElement('button');
+      close.type = 'button';
+      close.className = 'close';
+      close.textContent = '\u00d7';
+      close.setAttribute('aria-label', 'Fermer');
+      close.tabIndex = -1;
+      close.addEventListener('click', function() {
+        FormsWeb.deliver(id, function() { _web_close(id); });
+      });
+      title.appendChild(text);
+      title.appendChild(close);
+      dialog.appendChild(title);
+      dialog.appendChild(client);
+      dialog.setAttribute('aria-label', f.caption);
+      client.style.width = clientWidth + 'px';
+      client.style.height = clientHeight + 'px';
+      f.designWidth = clientWidth;
+      f.designHeight = clientHeight;
+      // Escape asks the form to close; the form decides.
+      dialog.addEventListener('cancel', function(e) {
+        e.preventDefault();
+        FormsWeb.deliver(id, function() { _web_close(id); });
+      });
+      dialog.addEventListener('keydown', function(e) {
+        if (e.key !== 'Enter' || e.ctrlKey || e.altKey || e.metaKey) return;
+        if (document.activeElement && document.activeElement.tagName === 'BUTTON') return;
+        e.preventDefault();
+        FormsWeb.deliver(id, function() { _web_default_button(id); });
+      });
+      document.body.appendChild(dialog);
+      f.root = dialog;
+      f.dialog = dialog;
+    }
+    FormsWeb.listenPointer(id, canvas);
+    FormsWeb.forms[id] = f;
+  },
+
+  forms_web_add_menu_item: function(id, index, caption) {
+    var f = FormsWeb.forms[id];
+    var item = document.createElement('button');
+    item.type = 'button';
+    item.className = 'menuitem';
+    item.setAttribute('role', 'menuitem');
+    item.textContent = UTF8ToString(caption);
+    item.addEventListener('click', function() {
+      FormsWeb.deliver(id, function() { _web_menu(id, index); });
+    });
+    f.menu.appendChild(item);
+  },
+
+  forms_web_sync_control: function(id, control, kind, left, top, width, height, visible, enabled,
+                                   tabOrder, text, fontPixels, bold, color) {
+    var f = FormsWeb.forms[id];
+    var c = f.controls[control];
+    var value = UTF8ToString(text);
+    if (!c) {
+      var element;
+      if (kind === 1) {
+        element = document.createElement('button');
+        element.type = 'button';
+        element.addEventListener('click', function() {
+          FormsWeb.deliver(id, function() { _web_button(id, control); });
+        });
+      } else {
+        element = document.createElement('textarea');
+        element.readOnly = true;
+        element.spellcheck = false;
+        element.setAttribute('autocomplete', 'off');
+        element.addEventListener('pointerdown', function(e) {
+          if (e.button < 0 || e.button > 2) return;
+          var p = FormsWeb.pointAt(element, e, true), s = FormsWeb.shift(e), b = e.button;
+          FormsWeb.deliver(id, function() { _web_text_box_press(id, control, b, s, p[0], p[1]); });
+        });
+      }
+      element.className = kind === 1 ? 'button' : 'textbox';
+      c = {id: control, element: element, tabOrder: tabOrder, text: null};
+      f.controls[control] = c;
+      f.surface.appendChild(element);
+    }
+    var el = c.element, st = el.style;
+    st.left = left + 'px';
+    st.top = top + 'px';
+    st.width = width + 'px';
+    st.height = height + 'px';
+    st.display = visible ? '' : 'none';
+    st.font = FormsWeb.font(fontPixels, bold);
+    st.color = FormsWeb.color(color);
+    el.disabled = !enabled;
+    if (c.text !== value) {
+      c.text = value;
+      if (kind === 1) el.textContent = value; else el.value = value;
+    }
+    if (kind === 1 && f.dialog && !f.focusSet) {
+      el.autofocus = true;
+      f.focusSet = true;
+    }
+    if (c.tabOrder !== tabOrder || !c.sorted) {
+      c.tabOrder = tabOrder;
+      c.sorted = true;
+      FormsWeb.sortTabOrder(f);
+    }
+  },
+
+  forms_web_remove_control: function(id, control) {
+    var f = FormsWeb.forms[id];
+    var c = f.controls[control];
+    if (!c) return;
+    c.element.remove();
+    delete f.controls[control];
+  },
+
+  forms_web_set_icon: function(rgba, width, height) {
+    var pixels = HEAPU8.slice(rgba, rgba + width * height * 4);
+    // Made into a picture once the first board is on the screen: it is not needed before.
+    requestAnimationFrame(function() {
+      setTimeout(function() {
+        var canvas = document.createElement('canvas');
+        canvas.width = width;
+        canvas.height = height;
+        var ctx = canvas.getContext('2d');
+        var image = ctx.createImageData(width, height);
+        image.data.set(pixels);
+        ctx.putImageData(image, 0, 0);
+        var link = document.querySelector('link[rel="icon"]');
+        if (!link) {
+          link = document.createElement('link');
+          link.rel = 'icon';
+          document.head.appendChild(link);
+        }
+        link.href = canvas.toDataURL('image/png');
+      }, 0);
+    });
+  },
+
+  forms_web_client_size: function(id, out) {
+    var f = FormsWeb.forms[id];
+    var w, h, bar;
+    if (f.isMain) {
+      w = f.client.offsetWidth;
+      h = f.client.offsetHeight;
+      bar = FormsWeb.scrollBarThickness();
+    } else {
+      w = f.designWidth;
+      h = f.designHeight;
+      bar = 0;
+    }
+    HEAP32[out >> 2] = w;
+    HEAP32[(out >> 2) + 1] = h;
+    HEAP32[(out >> 2) + 2] = bar;
+    HEAP32[(out >> 2) + 3] = bar;
+  },
+
+  forms_web_device_pixel_ratio: function() {
+    return window.devicePixelRatio || 1;
+  },
+
+  forms_web_set_surface: function(id, width, height, scale, vertical, horizontal) {
+    var f = FormsWeb.forms[id];
+    f.surface.style.width = width + 'px';
+    f.surface.style.height = height + 'px';
+    f.canvas.style.width = width + 'px';
+    f.canvas.style.height = height + 'px';
+    f.canvas.width = Math.round(width * scale);
+    f.canvas.height = Math.round(height * scale);
+    // The scroll bars the forms library decided on, not the browser's own choice.
+    f.client.style.overflowY = vertical ? 'scroll' : 'hidden';
+    f.client.style.overflowX = horizontal ? 'scroll' : 'hidden';
+  },
+
+  forms_web_paint_begin: function(id, x, y, width, height, color) {
+    var ctx = FormsWeb.forms[id].ctx;
+    FormsWeb.ctx = ctx;
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(x, y, width, height);
+    ctx.clip();
+    ctx.fillStyle = FormsWeb.color(color);
+    ctx.fillRect(x, y, width, height);
+  },
+
+  forms_web_clip_push: function(x, y, width, height) {
+    var ctx = FormsWeb.ctx;
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(x, y, width, height);
+    ctx.clip();
+  },
+
+  forms_web_clip_pop: function() {
+    FormsWeb.ctx.restore();
+    // The font goes back with the rest of the state.
+    FormsWeb.ctx.fontKey = undefined;
+  },
+
+  forms_web_fill: function(x, y, width, height, color) {
+    var ctx = FormsWeb.ctx;
+    ctx.fillStyle = FormsWeb.color(color);
+    ctx.fillRect(x, y, width, height);
+  },
+
+  forms_web_line: function(x1, y1, x2, y2, width, color) {
+    var ctx = FormsWeb.ctx;
+    ctx.strokeStyle = FormsWeb.color(color);
+    ctx.lineWidth = width;
+    ctx.beginPath();
+    ctx.moveTo(x1, y1);
+    ctx.lineTo(x2, y2);
+    ctx.stroke();
+  },
+
+  forms_web_text: function(x, y, text, length, pixels, bold, color) {
+    var ctx = FormsWeb.ctx;
+    var metrics = FormsWeb.useFont(ctx, pixels, bold);
+    ctx.fillStyle = FormsWeb.color(color);
+    ctx.fillText(UTF8ToString(text, length), x, y + metrics[0]);
+  },
+
+  forms_web_paint_end: function() {
+    FormsWeb.ctx.restore();
+    FormsWeb.ctx.fontKey = undefined;
+    FormsWeb.ctx = null;
+    // For whoever measures start-up: the first board is on the canvas.
+    if (!FormsWeb.painted) {
+      FormsWeb.painted = true;
+      performance.mark('brisaque-first-paint');
+    }
+  },
+
+  forms_web_measure: function(text, length, pixels, bold, out) {
+    if (!FormsWeb.measureCtx) FormsWeb.measureCtx = document.createElement('canvas').getContext('2d');
+    var ctx = FormsWeb.measureCtx;
+    var metrics = FormsWeb.useFont(ctx, pixels, bold);
+    HEAPF64[out >> 3] = length > 0 ? ctx.measureText(UTF8ToString(text, length)).width : 0;
+    HEAPF64[(out >> 3) + 1] = metrics[0] + metrics[1];
+  },
+
+  forms_web_show: function(id) {
+    var f = FormsWeb.forms[id];
+    if (f.isMain) {
+      document.title = f.caption;
+      f.root.hidden = false;
+    } else if (!f.dialog.open) {
+      f.dialog.showModal();
+    }
+  },
+
+  forms_web_hide: function(id) {
+    var f = FormsWeb.forms[id];
+    if (f.isMain) {
+      f.root.hidden = true;
+    } else if (f.dialog.open) {
+      f.dialog.close();
+    }
+  },
+
+  forms_web_wait_frame: function() {
+    Asyncify.handleSleep(function(wakeUp) {
+      // After the frame that shows the canvas as it is now: a task queued from the frame's own
+      // callback runs once the frame has been drawn.
+      requestAnimationFrame(function() {
+        var channel = new MessageChannel();
+        channel.port1.onmessage = function() { wakeUp(); };
+        channel.port2.postMessage(0);
+      });
+    });
+  },
+
+  forms_web_wait_modal: function(id) {
+    Asyncify.handleSleep(function(wakeUp) {
+      FormsWeb.modal = id;
+      FormsWeb.modalWake = wakeUp;
+    });
+  },
+
+  forms_web_wake_modal: function(id) {
+    if (FormsWeb.modal !== id || !FormsWeb.modalWake) return;
+    var wake = FormsWeb.modalWake;
+    FormsWeb.modalWake = null;
+    FormsWeb.modal = 0;
+    // Once the event that gave the answer has returned to the browser.
+    Promise.resolve().then(function() { wake(); });
+  },
+
+  forms_web_show_error: function(title, message) {
+    var dialog = document.createElement('dialog');
+    dialog.className = 'form error';
+    var head = document.createElement('div');
+    head.className = 'title';
+    head.textContent = UTF8ToString(title);
+    var text = document.createElement('p');
+    text.textContent = UTF8ToString(message);
+    var ok = document.createElement('button');
+    ok.type = 'button';
+    ok.textContent = 'OK';
+    ok.addEventListener('click', function() { dialog.close(); dialog.remove(); });
+    dialog.appendChild(head);
+    dialog.appendChild(text);
+    dialog.appendChild(ok);
+    document.body.appendChild(dialog);
+    dialog.showModal();
+  },
+};
+
+autoAddDeps(FormsWebLibrary, '$FormsWeb');
+mergeInto(LibraryManager.library, FormsWebLibrary);

@@ -1,0 +1,91 @@
+// The browser game against a bare page painting the same start position, side by side in one
+// run of headless Chromium: time from navigation to the first painted board, the bytes the page
+// loads, and the processor time a drag move costs. Prints a table and writes it as JSON.
+import { readFileSync, writeFileSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import { launchBrowser, startServer, WebDir } from './browser.mjs';
+
+const runs = Number(process.env.RUNS || 9);
+const out = process.argv[2] || 'build/bench-web.json';
+const bareDir = new URL('../../bench/web/', import.meta.url).pathname;
+const game = await startServer(WebDir);
+const bare = await startServer(bareDir);
+const browser = await launchBrowser();
+
+const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
+
+// A fresh browser context each time: nothing cached from the run before.
+async function firstPaint(url, mark) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 800, height: 600 });
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction((m) => performance.getEntriesByName(m).length > 0, {}, mark);
+  const t = await page.evaluate((m) => performance.getEntriesByName(m)[0].startTime, mark);
+  await context.close();
+  return t;
+}
+
+// Processor time of the page's main thread per move of a drag of the top disc.
+async function dragCost(url, mark, moves = 300) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 800, height: 600 });
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction((m) => performance.getEntriesByName(m).length > 0, {}, mark);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const taskTime = async () => (await cdp.send('Performance.getMetrics')).metrics
+    .find((m) => m.name === 'TaskDuration').value;
+  await page.mouse.move(52, 20 + 141);
+  await page.mouse.down();
+  const before = await taskTime();
+  for (let i = 0; i < moves; i++) {
+    const x = 52 + 150 * Math.sin(i / 20), y = 20 + 100 + 40 * Math.cos(i / 15);
+    await page.mouse.move(x, y);
+  }
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  const after = await taskTime();
+  await page.mouse.up();
+  await context.close();
+  return ((after - before) * 1000) / moves;
+}
+
+const times = { game: [], bare: [] };
+const drags = { game: [], bare: [] };
+for (let i = 0; i < runs; i++) {
+  times.game.push(await firstPaint(game.url, 'brisaque-first-paint'));
+  times.bare.push(await firstPaint(bare.url + 'bare.html', 'bare-first-paint'));
+}
+for (let i = 0; i < 3; i++) {
+  drags.game.push(await dragCost(game.url, 'brisaque-first-paint'));
+  drags.bare.push(await dragCost(bare.url + 'bare.html', 'bare-first-paint'));
+}
+const loaded = [...new Set(game.requests)].map((p) => (p === '/' ? 'index.html' : p.slice(1)));
+const files = loaded.map((f) => {
+  const data = readFileSync(WebDir + f);
+  return { file: f, bytes: data.length, gzip: gzipSync(data, { level: 9 }).length };
+});
+await browser.close();
+await game.close();
+await bare.close();
+
+const result = {
+  runs,
+  firstPaintMs: { game: median(times.game), bare: median(times.bare) },
+  firstPaintRatio: median(times.game) / median(times.bare),
+  dragMoveCpuMs: { game: median(drags.game), bare: median(drags.bare) },
+  dragMoveRatio: median(drags.game) / median(drags.bare),
+  files,
+  bytes: files.reduce((a, f) => a + f.bytes, 0),
+  gzipBytes: files.reduce((a, f) => a + f.gzip, 0),
+};
+writeFileSync(out, JSON.stringify(result, null, 2) + '\n');
+const f = (v) => v.toFixed(2);
+console.log(`first painted board, median of ${runs}: game ${f(result.firstPaintMs.game)} ms, bare page ` +
+  `${f(result.firstPaintMs.bare)} ms, ratio ${f(result.firstPaintRatio)} (goal <= 1.5)`);
+console.log(`main-thread time per drag move: game ${f(result.dragMoveCpuMs.game)} ms, bare page ` +
+  `${f(result.dragMoveCpuMs.bare)} ms, ratio ${f(result.dragMoveRatio)}`);
+for (const x of files) console.log(`  ${x.file.padEnd(30)} ${String(x.bytes).padStart(8)} B  ${String(x.gzip).padStart(8)} B gzip`);
+console.log(`bytes loaded: ${result.bytes} B, ${result.gzipBytes} B compressed (goal <= 256000)`);
+console.log(`written to ${out}`);

@@ -1,0 +1,89 @@
+// What the browser tests and the benchmark share: a static server for build/web, Debian's
+// Chromium started headless with a profile of its own, and ways to look at the page's pixels.
+import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize } from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { decodePng } from './png.mjs';
+
+export const WebDir = new URL('../../build/web/', import.meta.url).pathname;
+const Types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.woff2': 'font/woff2', '.png': 'image/png',
+};
+
+// Serves `root` on 127.0.0.1 and notes every path asked for.
+export async function startServer(root = WebDir) {
+  const requests = [];
+  const server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    requests.push(path);
+    const file = normalize(join(root, path === '/' ? 'index.html' : path));
+    if (!file.startsWith(root) || !existsSync(file)) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': Types[extname(file)] || 'application/octet-stream' });
+    res.end(readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    requests,
+    close: () => new Promise((resolve) => server.close(resolve)),
+  };
+}
+
+// Debian's Chromium, never one downloaded: headless, quiet, with a fresh profile.
+export async function launchBrowser() {
+  const profile = mkdtempSync(join(tmpdir(), 'brisaque-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--disable-renderer-backgrounding', '--disable-background-timer-throttling',
+      '--disable-backgrounding-occluded-windows', '--font-render-hinting=none'],
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// A fresh page with the game loaded and its first board painted.
+export async function openGame(browser, url, { width = 800, height = 600, dpr = 1 } = {}) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height, deviceScaleFactor: dpr, hasTouch: true });
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => performance.getEntriesByName('brisaque-first-paint').length > 0);
+  await settle(page);
+  const origin = await page.evaluate(() => {
+    const r = document.querySelector('canvas.board').getBoundingClientRect();
+    return [r.left, r.top];
+  });
+  return { page, dpr, origin };
+}
+
+// Lets the page handle what has been sent and show it: two frames.
+export async function settle(page) {
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+}
+
+// Where a logical client point of the game is on the page, in CSS pixels.
+export function at(game, x, y) {
+  return [game.origin[0] + x, game.origin[1] + y];
+}
+
+export async function screenshot(game) {
+  return decodePng(Buffer.from(await game.page.screenshot({ type: 'png' })));
+}
+
+export function pixelAt(image, x, y) {
+  const o = (y * image.width + x) * 4;
+  return [image.pixels[o], image.pixels[o + 1], image.pixels[o + 2]];
+}
