@@ -4,6 +4,7 @@
 
 #include "forms/application.h"
 #include "forms/memo.h"
+#include "forms/win32/frame_wait.h"
 #include "forms/win32/gdi_canvas.h"
 #include "forms/win32/gdi_fonts.h"
 #include "forms/win32/pointer_input.h"
@@ -187,6 +188,7 @@ void FormWindow::RepaintNow() {
   if (layoutPending_) UpdateLayout();
   UpdateWindow(handle_);
   GdiFlush();
+  if (IsWindowVisible(handle_)) WaitForNextFrame(handle_);
 }
 
 ChildControl* FormWindow::ChildOf(const Control& control) const {

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "forms/win32/windows_api.h"
+
+namespace forms::win32 {
+
+// Returns once the display has refreshed after what was painted in the window, so that it
+// stays on the screen for at least a frame; never later than LongestFrameWait. Sleeps
+// meanwhile, and handles no message: input that comes meanwhile waits in the queue.
+void WaitForNextFrame(HWND window);
+
+}  // namespace forms::win32
