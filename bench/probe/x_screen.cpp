@@ -3,11 +3,14 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/Xpresent.h>
 #include <poll.h>
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 namespace probe {
 
@@ -206,6 +209,50 @@ void XScreen::RequestClose(Window window) {
 
 void XScreen::Flush() {
   XFlush(display_);
+}
+
+namespace {
+
+struct PresentMatch {
+  int opcode;
+};
+
+Bool IsPresentComplete(Display*, XEvent* event, XPointer arg) {
+  return event->type == GenericEvent &&
+         event->xcookie.extension == reinterpret_cast<const PresentMatch*>(arg)->opcode &&
+         event->xcookie.evtype == PresentCompleteNotify;
+}
+
+// The counter and the time in microseconds of the frame asked for; other events stay queued.
+std::pair<std::uint64_t, std::uint64_t> FrameAt(Display* display, int opcode, Window window,
+                                                std::uint64_t target) {
+  XPresentNotifyMSC(display, window, 0, target, 0, 0);
+  PresentMatch match{opcode};
+  XEvent event;
+  XIfEvent(display, &event, IsPresentComplete, reinterpret_cast<XPointer>(&match));
+  if (!XGetEventData(display, &event.xcookie)) throw std::runtime_error("empty Present event");
+  const auto* complete = static_cast<const XPresentCompleteNotifyEvent*>(event.xcookie.data);
+  const std::pair<std::uint64_t, std::uint64_t> at{complete->msc, complete->ust};
+  XFreeEventData(display, &event.xcookie);
+  return at;
+}
+
+}  // namespace
+
+double XScreen::RefreshIntervalMs(int frames) {
+  int opcode = 0, event = 0, error = 0;
+  if (!XPresentQueryExtension(display_, &opcode, &event, &error)) {
+    throw std::runtime_error("the X server has no Present extension to count its frames");
+  }
+  XPresentSelectInput(display_, root_, PresentCompleteNotifyMask);
+  // A frame already past is answered at once, with the current count.
+  const auto [firstCount, firstTime] = FrameAt(display_, opcode, root_, 0);
+  const auto [lastCount, lastTime] =
+      FrameAt(display_, opcode, root_, firstCount + static_cast<std::uint64_t>(frames));
+  XPresentSelectInput(display_, root_, 0);
+  if (lastCount <= firstCount) throw std::runtime_error("the frame counter did not advance");
+  return static_cast<double>(lastTime - firstTime) / 1e3 /
+         static_cast<double>(lastCount - firstCount);
 }
 
 }  // namespace probe

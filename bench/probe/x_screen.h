@@ -60,6 +60,10 @@ class XScreen {
   void RequestClose(Window window);
   void Flush();
 
+  // The time between two refreshes of the screen, in milliseconds, from the server's own frame
+  // counter and clock (Present) over `frames` frames. Throws without Present.
+  double RefreshIntervalMs(int frames);
+
  private:
   void HandleEvent(const XEvent& event);
   bool WaitForEvent(Clock::time_point deadline);

@@ -23,8 +23,8 @@ class Compositor {
     // Through a function type without arguments, which GCC lets any function pointer become.
     isEnabled_ = reinterpret_cast<IsEnabled>(
         reinterpret_cast<void (*)()>(GetProcAddress(library, "DwmIsCompositionEnabled")));
-    flush_ =
-        reinterpret_cast<Flush>(reinterpret_cast<void (*)()>(GetProcAddress(library, "DwmFlush")));
+    flush_ = reinterpret_cast<FlushFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(library, "DwmFlush")));
   }
 
   bool Composing() const {
@@ -36,9 +36,9 @@ class Compositor {
 
  private:
   using IsEnabled = HRESULT(WINAPI*)(BOOL*);
-  using Flush = HRESULT(WINAPI*)();
+  using FlushFunction = HRESULT(WINAPI*)();
   IsEnabled isEnabled_ = nullptr;
-  Flush flush_ = nullptr;
+  FlushFunction flush_ = nullptr;
 };
 
 // The refresh rate of the monitor that shows most of the window; 0 or 1 when the system

@@ -50,9 +50,11 @@ GameSession::GameSession(const std::string& name, const SessionOptions& options)
   if (config.gameCommand.empty()) throw std::runtime_error("no game command configured");
   if (options_.scale < 1) throw std::invalid_argument("a session's scale is from 1 up");
   std::filesystem::create_directories(config.outputDirectory);
-  display_ =
-      std::make_unique<VirtualDisplay>(ScreenWidth, ScreenHeight, OutputFile(name_ + ".xvfb.log"));
+  display_ = std::make_unique<VirtualDisplay>(
+      ScreenWidth, ScreenHeight, OutputFile(name_ + ".xvfb.log"),
+      options_.screenFile ? OutputFile(name_ + ".screen") : std::filesystem::path());
   screen_ = std::make_unique<XScreen>(display_->Name());
+  if (options_.screenFile) screenFile_ = std::make_unique<ScreenFile>(display_->ScreenFilePath());
   // Set while this connection holds the server open: the server forgets its resources when
   // its last client goes.
   if (options_.xftDpi > 0)
@@ -88,8 +90,11 @@ GameSession::~GameSession() {
     for (const std::string& process : leftovers) log << "  " << process << "\n";
   }
   if (windowManager_) windowManager_->Stop();
+  screenFile_.reset();
   screen_.reset();
   display_.reset();
+  // Megabytes of pixels, worth nothing once the scenario is over.
+  if (options_.screenFile) std::filesystem::remove_all(OutputFile(name_ + ".screen"));
 }
 
 void GameSession::StartWindowManager() {
@@ -178,6 +183,14 @@ Box GameSession::WatchedArea() const {
 
 Frame GameSession::Capture(const Box& screenArea) {
   return Frame(screen_->Grab(screenArea), origin_, options_.scale);
+}
+
+Frame GameSession::ReadScreenFile(const Box& client) {
+  if (!screenFile_) throw std::logic_error("the session was not asked to keep a screen file");
+  const int scale = options_.scale;
+  const Box screen{origin_.x + client.left * scale, origin_.y + client.top * scale,
+                   client.width * scale, client.height * scale};
+  return Frame(screenFile_->Read(screen), origin_, scale);
 }
 
 Frame GameSession::WaitFor(const Box& screenArea, const std::function<bool(const Frame&)>& done,

@@ -8,6 +8,7 @@
 
 #include "tests/window/harness/child_process.h"
 #include "tests/window/harness/frame.h"
+#include "tests/window/harness/screen_file.h"
 #include "tests/window/harness/virtual_display.h"
 #include "tests/window/harness/wine_dpi.h"
 #include "tests/window/harness/x_screen.h"
@@ -40,6 +41,9 @@ struct SessionOptions {
   // game's. Without it the session only waits for the window to show something lime and stay
   // still, and the client origin is the window's corner.
   bool findBoard = true;
+  // Keeps the server's screen in a file, which the scenario reads without asking the server
+  // (ScreenFile): for watching every frame of a quick succession of them.
+  bool screenFile = false;
 };
 
 // One run of the game on its own private display: started, found on the screen, driven with
@@ -75,6 +79,9 @@ class GameSession {
   Frame WaitFor(const Box& screenArea, const std::function<bool(const Frame&)>& done,
                 milliseconds timeout = ChangeTimeout);
   void SaveScreenshot(const std::string& suffix = "");
+  // A capture read from the server's screen file (the session must have asked for one): a
+  // client box, read in no time and without a request to the server.
+  Frame ReadScreenFile(const Box& client);
 
   void MoveTo(Point client);
   void Press(int button = 1);
@@ -110,6 +117,7 @@ class GameSession {
   SessionOptions options_;
   std::unique_ptr<VirtualDisplay> display_;
   std::unique_ptr<XScreen> screen_;
+  std::unique_ptr<ScreenFile> screenFile_;
   std::unique_ptr<ChildProcess> windowManager_;
   // Ends after the game, which has read it by then.
   std::unique_ptr<WinePrefixDpi> wineDpi_;

@@ -4,11 +4,14 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xpresent.h>
 #include <X11/keysym.h>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace wintest {
 namespace {
@@ -17,6 +20,31 @@ namespace {
 // windows and reading a title); such a request failing is expected, not fatal.
 int IgnoreXError(Display*, XErrorEvent*) {
   return 0;
+}
+
+struct PresentMatch {
+  int opcode;
+};
+
+Bool IsPresentComplete(Display*, XEvent* event, XPointer arg) {
+  return event->type == GenericEvent &&
+         event->xcookie.extension == reinterpret_cast<const PresentMatch*>(arg)->opcode &&
+         event->xcookie.evtype == PresentCompleteNotify;
+}
+
+// The counter and the time (microseconds) of the frame asked for.
+std::pair<std::uint64_t, std::uint64_t> FrameAt(Display* display, int opcode, Window window,
+                                                std::uint64_t target) {
+  XPresentNotifyMSC(display, window, 0, target, 0, 0);
+  PresentMatch match{opcode};
+  XEvent event;
+  XIfEvent(display, &event, IsPresentComplete, reinterpret_cast<XPointer>(&match));
+  if (!XGetEventData(display, &event.xcookie))
+    throw std::runtime_error("a Present event had no data");
+  const auto* complete = static_cast<const XPresentCompleteNotifyEvent*>(event.xcookie.data);
+  const std::pair<std::uint64_t, std::uint64_t> at{complete->msc, complete->ust};
+  XFreeEventData(display, &event.xcookie);
+  return at;
 }
 
 KeySym SymbolOf(Key key) {
@@ -331,6 +359,24 @@ void XScreen::RequestClose(WindowId window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display_, window, False, NoEventMask, &event);
   Sync();
+}
+
+std::chrono::microseconds XScreen::RefreshInterval() {
+  int opcode = 0, event = 0, error = 0;
+  if (!XPresentQueryExtension(display_, &opcode, &event, &error)) {
+    throw std::runtime_error("the X server has no Present extension to count its frames");
+  }
+  const Window root = DefaultRootWindow(display_);
+  XPresentSelectInput(display_, root, PresentCompleteNotifyMask);
+  // A frame already past is answered at once with the current count.
+  const auto [firstCount, firstTime] = FrameAt(display_, opcode, root, 0);
+  constexpr std::uint64_t Frames = 12;
+  const auto [lastCount, lastTime] = FrameAt(display_, opcode, root, firstCount + Frames);
+  XPresentSelectInput(display_, root, 0);
+  if (lastCount <= firstCount || lastTime <= firstTime) {
+    throw std::runtime_error("the X server's frame counter did not advance");
+  }
+  return std::chrono::microseconds((lastTime - firstTime) / (lastCount - firstCount));
 }
 
 }  // namespace wintest
