@@ -190,11 +190,6 @@ void XScreen::Release(unsigned button) {
   XFlush(display_);
 }
 
-void XScreen::ExposeAll(Window window) {
-  XClearArea(display_, window, 0, 0, 0, 0, True);
-  XFlush(display_);
-}
-
 void XScreen::RequestClose(Window window) {
   XEvent event{};
   event.xclient.type = ClientMessage;

@@ -54,8 +54,6 @@ class XScreen {
   void MovePointer(int x, int y);
   void Press(unsigned button);
   void Release(unsigned button);
-  // Makes the whole window exposed, as when a window above it goes away.
-  void ExposeAll(Window window);
   // What a window manager sends when the player closes the window.
   void RequestClose(Window window);
   void Flush();

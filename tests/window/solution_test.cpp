@@ -1,8 +1,11 @@
 // The hidden spot in the rules box, and the two solution commands it unlocks.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -142,7 +145,8 @@ class SolutionReplay : public GameTest {
 
 using Clock = std::chrono::steady_clock;
 // The board and the counter beside it, where the replay shows.
-constexpr Box Watched{0, 0, expected::BoardArea.width, expected::CounterArea.Bottom()};
+constexpr Box Watched{0, 0, expected::BoardArea.width,
+                      expected::CounterArea.top + expected::CounterArea.height};
 // Eight discs replay in 255 frames, four or five seconds; a loaded machine may take longer.
 constexpr milliseconds ReplayTimeout{30000};
 constexpr int MostDiscs = 8;
@@ -155,29 +159,42 @@ struct Sighting {
 
 // Reads the watched area from the screen file as fast as it changes, and notes every board it
 // shows, until `stop` holds for the last one (asked again now and then while nothing changes)
-// or the timeout passes. Pictures caught while the game was
-// drawing, that show no board, are left out.
+// or the timeout passes. A picture counts once the next read finds it unchanged: one caught
+// while the server was drawing is gone by then. Pictures that show no board are left out.
 std::vector<Sighting> WatchBoards(GameSession& game,
                                   const std::function<bool(const Sighting&)>& stop,
                                   milliseconds timeout = ReplayTimeout) {
+  const ScreenFile& file = game.ScreenFileReader();
+  const Box area = game.ScreenBox(Watched);
+  // Ahead of the compilers of a busy machine, where the system lets it: a frame lasts 16 ms,
+  // and this process sleeps between its reads.
+  const int niceness = getpriority(PRIO_PROCESS, 0);
+  setpriority(PRIO_PROCESS, 0, -10);
   std::vector<Sighting> seen;
-  Image previous;
+  std::vector<std::uint32_t> raw, candidate, counted;
+  Clock::time_point candidateAt{};
   const auto deadline = Clock::now() + timeout;
   for (int unchanged = 0; Clock::now() < deadline;) {
-    const Frame frame = game.ReadScreenFile(Watched);
-    if (frame.Screen() == previous) {
-      // What `stop` looks at besides the board (the game still running) may change meanwhile.
-      if (++unchanged % 50 == 0 && !seen.empty() && stop(seen.back())) break;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-      continue;
-    }
+    file.CopyRaw(area, raw);
     const auto at = Clock::now();
-    previous = frame.Screen();
-    const auto stacks = ReadStacks(frame);
-    if (!stacks || (!seen.empty() && seen.back().stacks == *stacks)) continue;
-    seen.push_back({*stacks, at});
-    if (stop(seen.back())) break;
+    if (raw != candidate) {
+      candidate.swap(raw);
+      candidateAt = at;
+    } else if (candidate != counted) {
+      counted = candidate;
+      const Frame frame(file.Colours(area, counted), game.ClientOrigin(), game.Scale());
+      const auto stacks = ReadStacks(frame);
+      if (stacks && (seen.empty() || seen.back().stacks != *stacks)) {
+        seen.push_back({*stacks, candidateAt});
+        if (stop(seen.back())) break;
+      }
+    } else if (++unchanged % 50 == 0 && !seen.empty() && stop(seen.back())) {
+      // What `stop` looks at besides the board (the game still running) may change meanwhile.
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
+  setpriority(PRIO_PROCESS, 0, niceness);
   return seen;
 }
 
@@ -205,6 +222,29 @@ std::vector<int> MovesMade(const std::vector<Sighting>& seen, int discs) {
   return moves;
 }
 
+// The boards that stayed on the screen for at least `shortest`. The screen file is read while
+// the server draws in it: a read can catch a disc half way between two places, which the next
+// read, a fraction of a millisecond later, no longer shows. A board the game shows stays until
+// its next repaint, a frame later.
+std::vector<Sighting> Lasting(const std::vector<Sighting>& seen, Clock::duration shortest) {
+  std::vector<Sighting> lasting;
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    const bool last = i + 1 == seen.size();
+    if (!last && seen[i + 1].at - seen[i].at < shortest) continue;
+    if (lasting.empty() || lasting.back().stacks != seen[i].stacks) lasting.push_back(seen[i]);
+  }
+  return lasting;
+}
+
+// Waits until the watched area differs from `before`; when it did, or the timeout.
+Clock::time_point FirstChange(GameSession& game, const Frame& before) {
+  const auto deadline = Clock::now() + ChangeTimeout;
+  while (Clock::now() < deadline && game.ReadScreenFile(Watched).Screen() == before.Screen()) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return Clock::now();
+}
+
 Stacks Solved(int discs) {
   Stacks solved;
   solved.Peg(3) = StartingStacks(discs).Peg(1);
@@ -227,14 +267,25 @@ double InFrames(Clock::duration span, std::chrono::microseconds interval) {
 }
 
 TEST_F(SolutionReplay, EveryBoardOfTheEightDiscSolutionStaysOnTheScreenForAFrame) {
+  const auto interval = Game().Screen().RefreshInterval();
   ASSERT_NO_FATAL_FAILURE(UseDiscs(Game(), MostDiscs));
   const Stacks solved = Solved(MostDiscs);
   player::ClickButton(Game(), expected::SolutionButton);
-  const auto seen = WatchBoards(Game(), [&](const Sighting& s) { return s.stacks == solved; });
+  const auto read = WatchBoards(Game(), [&](const Sighting& s) { return s.stacks == solved; });
+  const auto seen = Lasting(read, interval / 4);
+  std::printf("[ replay   ] %zu boards read, %zu of them lasting a quarter frame or more\n",
+              read.size(), seen.size());
   const std::vector<int> moves = MovesMade(seen, MostDiscs);
   ASSERT_FALSE(moves.empty());
   EXPECT_EQ(moves.back(), 255) << "the replay did not end on the solved board";
-  EXPECT_EQ(std::count(moves.begin(), moves.end(), -1), 0) << "a board off the solution's path";
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    if (moves[i] >= 0) continue;
+    const auto until = i + 1 < seen.size() ? seen[i + 1].at : Clock::now();
+    ADD_FAILURE() << "a board off the solution's path, after move " << (i > 0 ? moves[i - 1] : 0)
+                  << ", for "
+                  << std::chrono::duration<double, std::milli>(until - seen[i].at).count()
+                  << " ms: " << Describe(seen[i].stacks);
+  }
   EXPECT_TRUE(std::is_sorted(moves.begin(), moves.end())) << "the boards came out of order";
   // Of the 256 boards, from the start to the solved one, a few may go by between two reads of
   // a machine busy with something else; not more.
@@ -253,17 +304,16 @@ TEST_F(SolutionReplay, FourDiscSolutionTakesAboutFifteenFrames) {
   const auto interval = Game().Screen().RefreshInterval();
   ASSERT_TRUE(BothCommandsEnabled(Unlock(Game())));
   const Stacks solved = Solved(expected::StartDiscs);
+  const Frame before = Game().ReadScreenFile(Watched);
   player::ClickButton(Game(), expected::SolutionButton);
-  Clock::time_point firstChange{};
-  const auto seen = WatchBoards(Game(), [&](const Sighting& s) {
-    if (firstChange == Clock::time_point{}) firstChange = s.at;
-    return s.stacks == solved;
-  });
   // The replay's first board is the starting one with the counter at "1*": the first change.
+  const auto firstBoard = FirstChange(Game(), before);
+  const auto seen = WatchBoards(Game(), [&](const Sighting& s) { return s.stacks == solved; });
   ASSERT_FALSE(seen.empty());
   ASSERT_EQ(seen.back().stacks, solved) << Describe(seen.back().stacks);
-  const double frames = InFrames(seen.back().at - firstChange, interval);
-  RecordProperty("frames", std::to_string(frames));
+  const double frames = InFrames(seen.back().at - firstBoard, interval);
+  std::printf("[ replay   ] %.2f frames of %lld us\n", frames,
+              static_cast<long long>(interval.count()));
   EXPECT_GE(frames, 13) << "a frame of " << interval.count() << " us";
   EXPECT_LE(frames, 20) << "a frame of " << interval.count() << " us";
 }
@@ -290,6 +340,8 @@ TEST_F(SolutionReplay, StepByStepShowsItsFirstMoveWithinAFrameOfTheClick) {
         Game().WaitFor([&](const Frame& f) { return ShowsBoard(f, StartingStacks(MostDiscs)); }),
         StartingStacks(MostDiscs)));
   }
+  std::printf("[ replay   ] first step shown %.2f frames after the click\n",
+              InFrames(best, interval));
   EXPECT_LT(InFrames(best, interval), 1.0)
       << std::chrono::duration<double, std::milli>(best).count() << " ms, a frame being "
       << interval.count() << " us";

@@ -186,11 +186,18 @@ Frame GameSession::Capture(const Box& screenArea) {
 }
 
 Frame GameSession::ReadScreenFile(const Box& client) {
+  return Frame(ScreenFileReader().Read(ScreenBox(client)), origin_, options_.scale);
+}
+
+const ScreenFile& GameSession::ScreenFileReader() const {
   if (!screenFile_) throw std::logic_error("the session was not asked to keep a screen file");
+  return *screenFile_;
+}
+
+Box GameSession::ScreenBox(const Box& client) const {
   const int scale = options_.scale;
-  const Box screen{origin_.x + client.left * scale, origin_.y + client.top * scale,
-                   client.width * scale, client.height * scale};
-  return Frame(screenFile_->Read(screen), origin_, scale);
+  return {origin_.x + client.left * scale, origin_.y + client.top * scale, client.width * scale,
+          client.height * scale};
 }
 
 Frame GameSession::WaitFor(const Box& screenArea, const std::function<bool(const Frame&)>& done,

@@ -82,6 +82,9 @@ class GameSession {
   // A capture read from the server's screen file (the session must have asked for one): a
   // client box, read in no time and without a request to the server.
   Frame ReadScreenFile(const Box& client);
+  const ScreenFile& ScreenFileReader() const;
+  // The screen pixels of a client box.
+  Box ScreenBox(const Box& client) const;
 
   void MoveTo(Point client);
   void Press(int button = 1);

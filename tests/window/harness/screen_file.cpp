@@ -91,22 +91,31 @@ ScreenFile::~ScreenFile() {
   munmap(const_cast<std::uint8_t*>(data_), size_);
 }
 
-Image ScreenFile::Read(const Box& wanted) const {
+Image ScreenFile::Read(const Box& area) const {
+  std::vector<std::uint32_t> raw;
+  CopyRaw(area, raw);
+  return Colours(area, raw);
+}
+
+void ScreenFile::CopyRaw(const Box& wanted, std::vector<std::uint32_t>& raw) const {
+  const Box area = wanted.Intersected(Bounds());
+  raw.resize(static_cast<std::size_t>(area.width) * area.height);
+  for (int y = area.top; y < area.Bottom(); ++y) {
+    std::memcpy(raw.data() + static_cast<std::size_t>(y - area.top) * area.width,
+                pixels_ + static_cast<std::size_t>(y) * bytesPerLine_ + 4 * area.left,
+                4 * static_cast<std::size_t>(area.width));
+  }
+}
+
+Image ScreenFile::Colours(const Box& wanted, const std::vector<std::uint32_t>& raw) const {
   const Box area = wanted.Intersected(Bounds());
   std::vector<Rgb> out;
-  out.reserve(static_cast<std::size_t>(area.width) * area.height);
-  for (int y = area.top; y < area.Bottom(); ++y) {
-    const std::uint8_t* row = pixels_ + static_cast<std::size_t>(y) * bytesPerLine_;
-    for (int x = area.left; x < area.Right(); ++x) {
-      const std::uint8_t* p = row + 4 * x;
-      const std::uint32_t v = bigEndianPixels_
-                                  ? BigEndianAt(p)
-                                  : std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 |
-                                        std::uint32_t{p[1]} << 8 | p[0];
-      out.push_back({static_cast<std::uint8_t>(v >> redShift_),
-                     static_cast<std::uint8_t>(v >> greenShift_),
-                     static_cast<std::uint8_t>(v >> blueShift_)});
-    }
+  out.reserve(raw.size());
+  for (std::uint32_t v : raw) {
+    if (bigEndianPixels_) v = __builtin_bswap32(v);
+    out.push_back({static_cast<std::uint8_t>(v >> redShift_),
+                   static_cast<std::uint8_t>(v >> greenShift_),
+                   static_cast<std::uint8_t>(v >> blueShift_)});
   }
   return Image(area, std::move(out));
 }

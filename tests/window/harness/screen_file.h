@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "tests/window/harness/image.h"
 
@@ -22,6 +23,10 @@ class ScreenFile {
   // The pixels of the area as they are now. Nothing stops the server drawing while they are
   // read: a picture may be half of one frame and half of the next.
   Image Read(const Box& area) const;
+  // The same, as the file holds them: a copy to compare with the next one (many times faster
+  // than reading colours), and its colours when it is worth looking at.
+  void CopyRaw(const Box& area, std::vector<std::uint32_t>& raw) const;
+  Image Colours(const Box& area, const std::vector<std::uint32_t>& raw) const;
 
  private:
   const std::uint8_t* data_ = nullptr;
