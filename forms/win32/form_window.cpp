@@ -62,6 +62,7 @@ FormWindow::~FormWindow() {
     DestroyWindow(handle_);
   }
   if (icon_ != nullptr) DestroyIcon(icon_);
+  if (unpainted_ != nullptr) DeleteObject(unpainted_);
 }
 
 HMENU FormWindow::BuildMenu() const {
@@ -179,9 +180,23 @@ void FormWindow::Paint() {
 }
 
 void FormWindow::Invalidate(const Rect& r) {
+  // The layout message that follows hands the area over, before the system could paint it.
   AskForLayout();
   const RECT at = ToRect(Mapping().ToWindow(r));
-  InvalidateRect(handle_, &at, FALSE);
+  HRGN area = CreateRectRgnIndirect(&at);
+  if (unpainted_ == nullptr) {
+    unpainted_ = area;
+  } else if (area != nullptr) {
+    CombineRgn(unpainted_, unpainted_, area, RGN_OR);
+    DeleteObject(area);
+  }
+}
+
+void FormWindow::HandOverUnpainted() {
+  if (unpainted_ == nullptr) return;
+  InvalidateRgn(handle_, unpainted_, FALSE);
+  DeleteObject(unpainted_);
+  unpainted_ = nullptr;
 }
 
 void FormWindow::RepaintNow() {

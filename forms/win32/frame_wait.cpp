@@ -53,6 +53,15 @@ double MonitorHertz(HWND window) {
   return mode.dmDisplayFrequency;
 }
 
+// Waits for the handle (or the time, with none) without taking any message: a wait Wine counts
+// as the program being idle, when it copies what was painted to the X window. Otherwise it shows
+// the paintings of a program that has not gone idle for 50 ms only, and the replay's first
+// boards would never reach the screen.
+void WaitWithoutMessages(HANDLE handle, DWORD milliseconds) {
+  MsgWaitForMultipleObjectsEx(handle != nullptr ? 1 : 0, handle != nullptr ? &handle : nullptr,
+                              milliseconds, 0, 0);
+}
+
 // Sleep counts in the system's timer ticks (15.6 ms unless a program asks for finer ones); a
 // high-resolution waitable timer keeps to the frame.
 void SleepUntil(FrameClock::time_point until) {
@@ -68,10 +77,11 @@ void SleepUntil(FrameClock::time_point until) {
   due.QuadPart = -std::max<long long>(
       1, std::chrono::duration_cast<std::chrono::nanoseconds>(left).count() / 100);
   if (timer != nullptr && SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
-    WaitForSingleObject(timer, INFINITE);
+    WaitWithoutMessages(timer, INFINITE);
     return;
   }
-  Sleep(static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+  WaitWithoutMessages(
+      nullptr, static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
 }
 
 }  // namespace

@@ -312,8 +312,16 @@ TEST_F(SolutionReplay, FourDiscSolutionTakesAboutFifteenFrames) {
   ASSERT_FALSE(seen.empty());
   ASSERT_EQ(seen.back().stacks, solved) << Describe(seen.back().stacks);
   const double frames = InFrames(seen.back().at - firstBoard, interval);
-  std::printf("[ replay   ] %.2f frames of %lld us\n", frames,
-              static_cast<long long>(interval.count()));
+  std::string spans;
+  auto from = firstBoard;
+  for (const Sighting& s : seen) {
+    char span[16];
+    std::snprintf(span, sizeof span, " %.2f", InFrames(s.at - from, interval));
+    spans += span;
+    from = s.at;
+  }
+  std::printf("[ replay   ] %.2f frames of %lld us; boards after (frames):%s\n", frames,
+              static_cast<long long>(interval.count()), spans.c_str());
   EXPECT_GE(frames, 13) << "a frame of " << interval.count() << " us";
   EXPECT_LE(frames, 20) << "a frame of " << interval.count() << " us";
 }
