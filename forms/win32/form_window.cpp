@@ -200,10 +200,12 @@ void FormWindow::HandOverUnpainted() {
 }
 
 void FormWindow::RepaintNow() {
+  const bool visible = IsWindowVisible(handle_) != FALSE;
+  if (visible) PrepareFrameWait(handle_);
   if (layoutPending_) UpdateLayout();
   UpdateWindow(handle_);
   GdiFlush();
-  if (IsWindowVisible(handle_)) WaitForNextFrame(handle_);
+  if (visible) WaitForNextFrame(handle_);
 }
 
 ChildControl* FormWindow::ChildOf(const Control& control) const {

@@ -84,17 +84,35 @@ void SleepUntil(FrameClock::time_point until) {
       nullptr, static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
 }
 
+// What the waits need, looked up by the first repaint that waits: loading the compositor's
+// library and asking for the monitor's mode take Wine a few frames.
+struct FrameWaitState {
+  explicit FrameWaitState(HWND window) : interval(RefreshInterval(MonitorHertz(window))) {}
+  FramePacer pacer;
+  const Compositor compositor;
+  const FrameDuration interval;
+};
+
+FrameWaitState& State(HWND window) {
+  static FrameWaitState state(window);
+  return state;
+}
+
 }  // namespace
+
+void PrepareFrameWait(HWND window) {
+  State(window);
+}
 
 void WaitForNextFrame(HWND window) {
   const FrameClock::time_point start = FrameClock::now();
-  static FramePacer pacer;
-  static const Compositor compositor;
-  static const FrameDuration interval = RefreshInterval(MonitorHertz(window));
-  if (pacer.TrustsDisplay() && compositor.Composing()) {
+  FrameWaitState& state = State(window);
+  FramePacer& pacer = state.pacer;
+  const FrameDuration interval = state.interval;
+  if (pacer.TrustsDisplay() && state.compositor.Composing()) {
     // The compositor cannot be told when to give up; one that misses the bound is no longer
     // asked after three such frames.
-    const bool flushed = compositor.Flush();
+    const bool flushed = state.compositor.Flush();
     const FrameClock::time_point now = FrameClock::now();
     if (!flushed) {
       pacer.Unanswered();
