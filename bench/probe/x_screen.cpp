@@ -210,8 +210,10 @@ namespace {
 
 struct PresentMatch {
   int opcode;
+  std::uint32_t serial;
 };
 
+// Any complete event: its serial is only known once its data is fetched, outside the predicate.
 Bool IsPresentComplete(Display*, XEvent* event, XPointer arg) {
   return event->type == GenericEvent &&
          event->xcookie.extension == reinterpret_cast<const PresentMatch*>(arg)->opcode &&
@@ -221,11 +223,17 @@ Bool IsPresentComplete(Display*, XEvent* event, XPointer arg) {
 // The counter and the time in microseconds of the frame asked for; other events stay queued.
 std::pair<std::uint64_t, std::uint64_t> FrameAt(Display* display, int opcode, Window window,
                                                 std::uint64_t target) {
-  XPresentNotifyMSC(display, window, 0, target, 0, 0);
-  PresentMatch match{opcode};
+  static std::uint32_t serial = 0;
+  XPresentNotifyMSC(display, window, ++serial, target, 0, 0);
+  PresentMatch match{opcode, serial};
   XEvent event;
-  XIfEvent(display, &event, IsPresentComplete, reinterpret_cast<XPointer>(&match));
-  if (!XGetEventData(display, &event.xcookie)) throw std::runtime_error("empty Present event");
+  for (;;) {
+    XIfEvent(display, &event, IsPresentComplete, reinterpret_cast<XPointer>(&match));
+    if (!XGetEventData(display, &event.xcookie)) continue;
+    const auto* complete = static_cast<const XPresentCompleteNotifyEvent*>(event.xcookie.data);
+    if (complete->serial_number == match.serial) break;
+    XFreeEventData(display, &event.xcookie);
+  }
   const auto* complete = static_cast<const XPresentCompleteNotifyEvent*>(event.xcookie.data);
   const std::pair<std::uint64_t, std::uint64_t> at{complete->msc, complete->ust};
   XFreeEventData(display, &event.xcookie);
@@ -239,12 +247,12 @@ double XScreen::RefreshIntervalMs(int frames) {
   if (!XPresentQueryExtension(display_, &opcode, &event, &error)) {
     throw std::runtime_error("the X server has no Present extension to count its frames");
   }
-  XPresentSelectInput(display_, root_, PresentCompleteNotifyMask);
+  const XID selection = XPresentSelectInput(display_, root_, PresentCompleteNotifyMask);
   // A frame already past is answered at once, with the current count.
   const auto [firstCount, firstTime] = FrameAt(display_, opcode, root_, 0);
   const auto [lastCount, lastTime] =
       FrameAt(display_, opcode, root_, firstCount + static_cast<std::uint64_t>(frames));
-  XPresentSelectInput(display_, root_, 0);
+  XPresentFreeInput(display_, root_, selection);
   if (lastCount <= firstCount) throw std::runtime_error("the frame counter did not advance");
   return static_cast<double>(lastTime - firstTime) / 1e3 /
          static_cast<double>(lastCount - firstCount);

@@ -141,6 +141,10 @@ class SolutionReplay : public GameTest {
     options.screenFile = true;
     return options;
   }
+  void SetUp() override {
+    GameTest::SetUp();
+    if (!HasFatalFailure()) Game().PutAheadOfOtherWork();
+  }
 };
 
 using Clock = std::chrono::steady_clock;

@@ -1,5 +1,7 @@
 #include "tests/window/harness/game_session.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
@@ -183,6 +185,12 @@ Box GameSession::WatchedArea() const {
 
 Frame GameSession::Capture(const Box& screenArea) {
   return Frame(screen_->Grab(screenArea), origin_, options_.scale);
+}
+
+void GameSession::PutAheadOfOtherWork() {
+  constexpr int Niceness = -10;
+  setpriority(PRIO_PROCESS, static_cast<id_t>(display_->ServerPid()), Niceness);
+  setpriority(PRIO_PROCESS, static_cast<id_t>(game_->Pid()), Niceness);
 }
 
 Frame GameSession::ReadScreenFile(const Box& client) {

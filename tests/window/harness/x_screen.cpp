@@ -24,8 +24,10 @@ int IgnoreXError(Display*, XErrorEvent*) {
 
 struct PresentMatch {
   int opcode;
+  std::uint32_t serial;
 };
 
+// Any complete event: its serial is only known once its data is fetched, outside the predicate.
 Bool IsPresentComplete(Display*, XEvent* event, XPointer arg) {
   return event->type == GenericEvent &&
          event->xcookie.extension == reinterpret_cast<const PresentMatch*>(arg)->opcode &&
@@ -35,13 +37,18 @@ Bool IsPresentComplete(Display*, XEvent* event, XPointer arg) {
 // The counter and the time (microseconds) of the frame asked for.
 std::pair<std::uint64_t, std::uint64_t> FrameAt(Display* display, int opcode, Window window,
                                                 std::uint64_t target) {
-  XPresentNotifyMSC(display, window, 0, target, 0, 0);
-  PresentMatch match{opcode};
+  static std::uint32_t serial = 0;
+  XPresentNotifyMSC(display, window, ++serial, target, 0, 0);
+  PresentMatch match{opcode, serial};
   XEvent event;
-  XIfEvent(display, &event, IsPresentComplete, reinterpret_cast<XPointer>(&match));
-  if (!XGetEventData(display, &event.xcookie))
-    throw std::runtime_error("a Present event had no data");
-  const auto* complete = static_cast<const XPresentCompleteNotifyEvent*>(event.xcookie.data);
+  const XPresentCompleteNotifyEvent* complete = nullptr;
+  for (;;) {
+    XIfEvent(display, &event, IsPresentComplete, reinterpret_cast<XPointer>(&match));
+    if (!XGetEventData(display, &event.xcookie)) continue;
+    complete = static_cast<const XPresentCompleteNotifyEvent*>(event.xcookie.data);
+    if (complete->serial_number == match.serial) break;
+    XFreeEventData(display, &event.xcookie);
+  }
   const std::pair<std::uint64_t, std::uint64_t> at{complete->msc, complete->ust};
   XFreeEventData(display, &event.xcookie);
   return at;
@@ -367,12 +374,12 @@ std::chrono::microseconds XScreen::RefreshInterval() {
     throw std::runtime_error("the X server has no Present extension to count its frames");
   }
   const Window root = DefaultRootWindow(display_);
-  XPresentSelectInput(display_, root, PresentCompleteNotifyMask);
+  const XID selection = XPresentSelectInput(display_, root, PresentCompleteNotifyMask);
   // A frame already past is answered at once with the current count.
   const auto [firstCount, firstTime] = FrameAt(display_, opcode, root, 0);
   constexpr std::uint64_t Frames = 12;
   const auto [lastCount, lastTime] = FrameAt(display_, opcode, root, firstCount + Frames);
-  XPresentSelectInput(display_, root, 0);
+  XPresentFreeInput(display_, root, selection);
   if (lastCount <= firstCount || lastTime <= firstTime) {
     throw std::runtime_error("the X server's frame counter did not advance");
   }
