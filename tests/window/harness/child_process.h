@@ -40,7 +40,6 @@ class ChildProcess {
   // The exit status, once the program has ended within the timeout.
   std::optional<ExitStatus> WaitForExit(std::chrono::milliseconds timeout);
   bool Running();
-  pid_t Pid() const { return pid_; }
   // SIGTERM, then SIGKILL if it does not go within the grace time.
   ExitStatus Stop(std::chrono::milliseconds grace = std::chrono::milliseconds(2000));
 

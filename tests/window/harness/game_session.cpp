@@ -1,9 +1,11 @@
 #include "tests/window/harness/game_session.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -188,9 +190,23 @@ Frame GameSession::Capture(const Box& screenArea) {
 }
 
 void GameSession::PutAheadOfOtherWork() {
+  // This process's children: the display server and the game, and, adopted, what the game
+  // started (Wine's server, whose every request the Windows game waits for).
   constexpr int Niceness = -10;
-  setpriority(PRIO_PROCESS, static_cast<id_t>(display_->ServerPid()), Niceness);
-  setpriority(PRIO_PROCESS, static_cast<id_t>(game_->Pid()), Niceness);
+  const std::string self = std::to_string(getpid());
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // "pid (command) state ppid ...": the command may hold spaces and parentheses.
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    std::string state, parent;
+    if (rest >> state >> parent && parent == self) {
+      setpriority(PRIO_PROCESS, static_cast<id_t>(std::stoi(pid)), Niceness);
+    }
+  }
 }
 
 Frame GameSession::ReadScreenFile(const Box& client) {

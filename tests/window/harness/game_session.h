@@ -98,9 +98,10 @@ class GameSession {
   std::optional<TopLevelWindow> WaitForWindow(const std::string& title, bool shown = true,
                                               milliseconds timeout = ChangeTimeout);
 
-  // Puts the game's main thread and the display server ahead of the other work of the machine,
-  // where the system lets this process (as root it may): for scenarios that time what the game
-  // shows against the display's frames, which other people's compilers should not decide.
+  // Puts the game, what it started and the display server (their main threads) ahead of the
+  // other work of the machine, where the system lets this process (as root it may): for
+  // scenarios that time what the game shows against the display's frames, which unrelated
+  // work on a busy machine should not decide.
   void PutAheadOfOtherWork();
 
   std::optional<ExitStatus> WaitForExit(milliseconds timeout);

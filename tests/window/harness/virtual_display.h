@@ -23,7 +23,6 @@ class VirtualDisplay {
   const std::string& Name() const { return name_; }
   // The file holding the screen, when the server was asked to keep one.
   std::filesystem::path ScreenFilePath() const { return screenFile_; }
-  pid_t ServerPid() const { return server_->Pid(); }
 
  private:
   std::unique_ptr<ChildProcess> server_;
