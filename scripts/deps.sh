@@ -25,7 +25,7 @@ ensure_packages() {
 
 # What building the game needs.
 BUILD_PACKAGES=(g++ cmake make pkg-config libfltk1.3-dev libxft-dev libfontconfig-dev
-  libx11-dev libxinerama-dev libxcursor-dev fonts-liberation2)
+  libx11-dev libxinerama-dev libxcursor-dev libxpresent-dev libxrandr-dev fonts-liberation2)
 # What the tests add: GoogleTest, an X server of their own, X input and drawing reports (the
 # harness they share with the benchmarks' probe), the sanitizer runtimes, the fuzzer's compiler,
 # and the tools that watch the program from outside.

@@ -30,10 +30,11 @@ struct Options {
 };
 
 [[noreturn]] void Usage() {
-  std::cerr << "usage: bench_probe --game PATH --reference PATH --json FILE [--startup-pairs N]\n"
-               "  [--drag-pairs N] [--motions N] [--replay-runs N] [--server-pid PID]\n"
-               "  [--valgrind PATH --callgrind-dir DIR [--short-drag N] [--long-drag N]]\n"
-               "  [--against TEXT]   what the reference is, when not the Xlib + Xft one (no goals)\n";
+  std::cerr
+      << "usage: bench_probe --game PATH --reference PATH --json FILE [--startup-pairs N]\n"
+         "  [--drag-pairs N] [--motions N] [--replay-runs N] [--server-pid PID]\n"
+         "  [--valgrind PATH --callgrind-dir DIR [--short-drag N] [--long-drag N]]\n"
+         "  [--against TEXT]   what the reference is, when not the Xlib + Xft one (no goals)\n";
   std::exit(2);
 }
 
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
 
     Say("replay, " + std::to_string(o.replayRuns) + " runs");
     for (int i = 0; i < o.replayRuns; ++i) {
-      results.replay.push_back(probe::MeasureReplay(screen, game, i % 2 == 0));
+      results.replay.push_back(probe::MeasureReplay(screen, game));
     }
 
     if (!o.valgrind.empty()) {

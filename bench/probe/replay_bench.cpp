@@ -35,32 +35,8 @@ void SetUpLargestBoard(ProgramSession& s) {
           "the hidden spot did not enable \"Solution\"");
 }
 
-void TimeExposures(ProgramSession& s, int count, ReplaySample& sample) {
-  XScreen& screen = s.Screen();
-  const Area window = screen.Geometry(s.MainWindow());
-  const double whole = static_cast<double>(window.width) * window.height;
-  screen.TakeDamage();
-  const double cpuBefore = s.Process().CpuNs();
-  const auto start = Clock::now();
-  for (int i = 0; i < count; ++i) {
-    std::vector<Area> drawn;
-    screen.ExposeAll(s.MainWindow());
-    const bool covered = s.WaitUntil(
-        [&] {
-          const std::vector<Area> more = screen.TakeDamage();
-          drawn.insert(drawn.end(), more.begin(), more.end());
-          return UnionArea(drawn) >= whole;
-        },
-        Timeout);
-    Require(covered, "an exposure was not repainted over the whole window");
-  }
-  sample.exposeWallMs = MsSince(start);
-  sample.exposeCpuMs = (s.Process().CpuNs() - cpuBefore) / 1e6;
-}
-
 void TimeReplay(ProgramSession& s, ReplaySample& sample) {
   BoardView& board = s.Board();
-  s.Screen().TakeDamage();
   const double cpuBefore = s.Process().CpuNs();
   const auto start = Clock::now();
   s.Click(bench_layout::SolutionButton.bounds);
@@ -78,19 +54,14 @@ void TimeReplay(ProgramSession& s, ReplaySample& sample) {
 
 }  // namespace
 
-ReplaySample MeasureReplay(XScreen& screen, const Program& game, bool exposeFirst) {
+ReplaySample MeasureReplay(XScreen& screen, const Program& game) {
   ProgramSession s(screen, game, Timeout);
   SetUpLargestBoard(s);
   ReplaySample sample;
-  sample.repaints = (1 << board::MaxDiscs) - 1;
-  sample.exposeFirst = exposeFirst;
-  if (exposeFirst) {
-    TimeExposures(s, sample.repaints, sample);
-    TimeReplay(s, sample);
-  } else {
-    TimeReplay(s, sample);
-    TimeExposures(s, sample.repaints, sample);
-  }
+  sample.moves = (1 << board::MaxDiscs) - 1;
+  sample.frameMs =
+      std::chrono::duration<double, std::milli>(screen.RefreshInterval()).count();
+  TimeReplay(s, sample);
   Require(s.Close(std::chrono::seconds(5)).has_value(), "the game did not end when closed");
   return sample;
 }

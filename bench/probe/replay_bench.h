@@ -7,20 +7,16 @@
 namespace probe {
 
 struct ReplaySample {
-  int repaints = 0;
+  int moves = 0;
   double replayWallMs = 0;  // click on "Solution" to the solved board on the screen
   double replayCpuMs = 0;   // the game's CPU time over the same span
-  double exposeWallMs = 0;  // as many whole-window exposures, each waited for
-  double exposeCpuMs = 0;
-  bool exposeFirst = false;
+  double frameMs = 0;       // the display's refresh interval, measured just before
 };
 
-// The full solution of the largest board, each of its moves repainted and waited for, against
-// as many repaints of the whole window of the same game, forced from outside: the probe
-// exposes the entire window (XClearArea with exposures) and waits until the game has drawn
-// over all of it, before the next one. Both are whole-window paints that the game finishes and
-// the server carries out one after the other; an exposure is the plainest one the window
-// system can ask of it.
-ReplaySample MeasureReplay(XScreen& screen, const Program& game, bool exposeFirst);
+// The full solution of the largest board, each of its moves shown for a frame of the display
+// and no longer: its wall time against as many frames of the display, whose interval is read
+// from the server's own frame counter in the same run, and the game's CPU time against that
+// wall time (waiting for a frame must sleep, not spin).
+ReplaySample MeasureReplay(XScreen& screen, const Program& game);
 
 }  // namespace probe

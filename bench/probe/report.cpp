@@ -12,7 +12,7 @@ namespace probe {
 
 namespace {
 
-enum class Kind { RatioAtMost, ValueAtMost, ValueBelow, Info };
+enum class Kind { RatioAtMost, RatioNear, ValueAtMost, ValueBelow, Info };
 
 // One line of the table: a figure of the game, the figure it is held against, their ratio,
 // and the goal that applies to one of them.
@@ -31,6 +31,8 @@ struct Row {
     switch (kind) {
       case Kind::RatioAtMost:
         return ratio.median <= goal;
+      case Kind::RatioNear:
+        return ratio.median >= 1 - goal && ratio.median <= 1 + goal;
       case Kind::ValueAtMost:
         return measured.median <= goal;
       case Kind::ValueBelow:
@@ -144,21 +146,21 @@ std::vector<Row> Rows(const Results& r) {
   }
   if (!r.replay.empty()) {
     using S = ReplaySample;
-    Row wall = NewRow("replay", "wall_ms", "replay vs 255 exposures: wall time", "ms");
+    Row wall = NewRow("replay", "wall_ms", "replay: wall time vs 255 display frames", "ms");
     wall.measured = Of<S>(r.replay, [](const S& s) { return s.replayWallMs; });
-    wall.against = Of<S>(r.replay, [](const S& s) { return s.exposeWallMs; });
-    wall.ratio = Of<S>(r.replay, [](const S& s) { return s.replayWallMs / s.exposeWallMs; });
-    wall.kind = Kind::RatioAtMost;
-    wall.goal = 1.2;
-    wall.goalText = "ratio <= 1.2";
+    wall.against = Of<S>(r.replay, [](const S& s) { return s.moves * s.frameMs; });
+    wall.ratio = Of<S>(r.replay, [](const S& s) { return s.replayWallMs / (s.moves * s.frameMs); });
+    wall.kind = Kind::RatioNear;
+    wall.goal = 0.05;
+    wall.goalText = "ratio 1 +- 5%";
     rows.push_back(wall);
-    Row cpu = NewRow("replay", "cpu_ms", "replay vs 255 exposures: game CPU", "ms");
+    Row cpu = NewRow("replay", "cpu_ms", "replay: game CPU vs its wall time", "ms");
     cpu.measured = Of<S>(r.replay, [](const S& s) { return s.replayCpuMs; });
-    cpu.against = Of<S>(r.replay, [](const S& s) { return s.exposeCpuMs; });
-    cpu.ratio = Of<S>(r.replay, [](const S& s) { return s.replayCpuMs / s.exposeCpuMs; });
+    cpu.against = Of<S>(r.replay, [](const S& s) { return s.replayWallMs; });
+    cpu.ratio = Of<S>(r.replay, [](const S& s) { return s.replayCpuMs / s.replayWallMs; });
     cpu.kind = Kind::RatioAtMost;
-    cpu.goal = 1.2;
-    cpu.goalText = "ratio <= 1.2";
+    cpu.goal = 0.1;
+    cpu.goalText = "ratio <= 0.1";
     rows.push_back(cpu);
   }
   return rows;
@@ -189,8 +191,10 @@ void PrintTable(const Results& r, std::ostream& out) {
   char line[512];
   std::snprintf(line, sizeof line, "%-40s %-5s %-24s %-24s %-20s %s\n", "figure", "unit", "game",
                 "against", "ratio", "goal");
-  out << "Median (min-max) over the runs. \"against\": " << r.against << "; for the replay,\n"
-         "255 whole-window exposures of the same game window. Screen "
+  out << "Median (min-max) over the runs. \"against\": " << r.against
+      << "; for the replay,\n"
+         "255 frames of the display (from the server's frame counter, in the same run) and the\n"
+         "replay's own wall time. Screen "
       << r.screenWidth << "x" << r.screenHeight << ".\n"
       << "Runs: " << r.startup.size() << " start-up pairs; "
       << std::min(r.gameDrag.size(), r.referenceDrag.size()) << " drag pairs of "

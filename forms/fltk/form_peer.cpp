@@ -3,6 +3,7 @@
 #include "forms/fltk/client_area.h"
 #include "forms/fltk/display.h"
 #include "forms/fltk/form_window.h"
+#include "forms/fltk/frame_wait.h"
 #include "forms/fltk/window_placement.h"
 #include "forms/form.h"
 
@@ -24,10 +25,12 @@ class FltkFormPeer : public FormPeer {
   void RepaintNow() override {
     window_->Client().UpdateLayoutIfPending();
     if (!window_->shown()) return;
-    // Drawing and waiting for the server, but no event handling: the caller is in the middle
-    // of a handler that goes on after this.
+    // Drawing and waiting for the server and the display, but no event handling: the caller is
+    // in the middle of a handler that goes on after this. Input that comes meanwhile is handled
+    // once it has finished.
     Fl::flush();
     WaitForServer();
+    WaitForNextFrame(*window_);
   }
 
   void ControlAdded(Control& control) override { window_->Client().AddControl(control); }

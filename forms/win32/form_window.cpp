@@ -6,6 +6,7 @@
 
 #include "forms/application.h"
 #include "forms/memo.h"
+#include "forms/win32/frame_wait.h"
 #include "forms/win32/gdi_canvas.h"
 #include "forms/win32/gdi_fonts.h"
 #include "forms/win32/pointer_input.h"
@@ -63,6 +64,7 @@ FormWindow::~FormWindow() {
     DestroyWindow(handle_);
   }
   if (icon_ != nullptr) DestroyIcon(icon_);
+  if (unpainted_ != nullptr) DeleteObject(unpainted_);
 }
 
 FormWindow* FormWindow::FromHandle(HWND window) {
@@ -190,15 +192,32 @@ void FormWindow::Paint() {
 }
 
 void FormWindow::Invalidate(const Rect& r) {
+  // The layout message that follows hands the area over, before the system could paint it.
   AskForLayout();
   const RECT at = ToRect(Mapping().ToWindow(r));
-  InvalidateRect(handle_, &at, FALSE);
+  HRGN area = CreateRectRgnIndirect(&at);
+  if (unpainted_ == nullptr) {
+    unpainted_ = area;
+  } else if (area != nullptr) {
+    CombineRgn(unpainted_, unpainted_, area, RGN_OR);
+    DeleteObject(area);
+  }
+}
+
+void FormWindow::HandOverUnpainted() {
+  if (unpainted_ == nullptr) return;
+  InvalidateRgn(handle_, unpainted_, FALSE);
+  DeleteObject(unpainted_);
+  unpainted_ = nullptr;
 }
 
 void FormWindow::RepaintNow() {
+  const bool visible = IsWindowVisible(handle_) != FALSE;
+  if (visible) PrepareFrameWait(handle_);
   if (layoutPending_) UpdateLayout();
   UpdateWindow(handle_);
   GdiFlush();
+  if (visible) WaitForNextFrame(handle_);
 }
 
 ChildControl* FormWindow::ChildOf(const Control& control) const {

@@ -50,6 +50,8 @@ class FormWindow : public FormPeer {
 
   void Paint();
   void AskForLayout();
+  // Hands the areas marked since the last time to the system, which then sends WM_PAINT.
+  void HandOverUnpainted();
   void UpdateLayout();
   void ScrollBy(int bar, WPARAM request);
   void ScrollTo(int x, int y);
@@ -83,6 +85,10 @@ class FormWindow : public FormPeer {
   int clientW_ = -1;
   int clientH_ = -1;
   bool layoutPending_ = false;
+  // The areas marked for painting and not yet handed to the system: one region for a burst of
+  // changes, since Wine makes every InvalidateRect a round trip to its server, and a first
+  // step of the solution moves hundreds of discs unseen before it shows one move.
+  HRGN unpainted_ = nullptr;
   bool inLayout_ = false;
   // Our own ReleaseCapture also reports a lost capture, which is no loss.
   bool releasingCapture_ = false;

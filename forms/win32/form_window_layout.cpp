@@ -15,6 +15,7 @@ void FormWindow::AskForLayout() {
 }
 
 void FormWindow::UpdateLayout() {
+  HandOverUnpainted();
   if (inLayout_) return;
   inLayout_ = true;
   layoutPending_ = false;

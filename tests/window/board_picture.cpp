@@ -143,6 +143,26 @@ std::string BoardProblems(const Frame& frame, const Stacks& stacks, const Box& h
   return problems.Text();
 }
 
+std::optional<Stacks> ReadStacks(const Frame& frame) {
+  Stacks stacks;
+  for (int peg = 1; peg <= 3; ++peg) {
+    const int centre = expected::PegLefts[peg - 1] + expected::PegWidth / 2;
+    for (int slot = 0;; ++slot) {
+      const int y = expected::PegBottom - expected::DiscHeight * slot - expected::DiscHeight / 2;
+      if (y < expected::PegTop || !IsYellow(frame.At({centre, y}))) break;
+      int left = centre, right = centre;
+      while (left > 0 && IsYellow(frame.At({left - 1, y}))) --left;
+      while (right + 1 < expected::BoardArea.Right() && IsYellow(frame.At({right + 1, y}))) {
+        ++right;
+      }
+      const int width = right - left + 3;
+      if (DiscBox(peg, slot, width).left != left - 1) return std::nullopt;
+      stacks.Peg(peg).push_back(width);
+    }
+  }
+  return stacks;
+}
+
 Image CounterPicture(const Frame& frame) {
   return frame.Crop(expected::CounterArea);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "tests/window/board_model.h"
@@ -30,6 +31,12 @@ std::string BoardProblems(const Frame& frame, const Stacks& stacks, const Box& h
 inline bool ShowsBoard(const Frame& frame, const Stacks& stacks) {
   return BoardProblems(frame, stacks).empty();
 }
+
+// The discs on the pegs, read quickly along the middle row of each slot from the bottom up: a
+// yellow run centred on the peg, one outline pixel inside each edge of its disc. Nothing when
+// a run is off centre (a picture caught while the board was being drawn). It is no full check
+// of the picture (BoardProblems is): it tells boards in quick succession apart.
+std::optional<Stacks> ReadStacks(const Frame& frame);
 
 // The move counter's area, to compare with the same area in a known state.
 Image CounterPicture(const Frame& frame);

@@ -5,13 +5,16 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
+#include <X11/extensions/Xpresent.h>
 #include <X11/keysym.h>
 #include <poll.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace x11 {
 namespace {
@@ -20,6 +23,38 @@ namespace {
 // windows and reading a title); such a request failing is expected, not fatal.
 int IgnoreXError(Display*, XErrorEvent*) {
   return 0;
+}
+
+struct PresentMatch {
+  int opcode;
+  std::uint32_t serial;
+};
+
+// Any complete event: its serial is only known once its data is fetched, outside the predicate.
+Bool IsPresentComplete(Display*, XEvent* event, XPointer arg) {
+  return event->type == GenericEvent &&
+         event->xcookie.extension == reinterpret_cast<const PresentMatch*>(arg)->opcode &&
+         event->xcookie.evtype == PresentCompleteNotify;
+}
+
+// The counter and the time (microseconds) of the frame asked for.
+std::pair<std::uint64_t, std::uint64_t> FrameAt(Display* display, int opcode, Window window,
+                                                std::uint64_t target) {
+  static std::uint32_t serial = 0;
+  XPresentNotifyMSC(display, window, ++serial, target, 0, 0);
+  PresentMatch match{opcode, serial};
+  XEvent event;
+  const XPresentCompleteNotifyEvent* complete = nullptr;
+  for (;;) {
+    XIfEvent(display, &event, IsPresentComplete, reinterpret_cast<XPointer>(&match));
+    if (!XGetEventData(display, &event.xcookie)) continue;
+    complete = static_cast<const XPresentCompleteNotifyEvent*>(event.xcookie.data);
+    if (complete->serial_number == match.serial) break;
+    XFreeEventData(display, &event.xcookie);
+  }
+  const std::pair<std::uint64_t, std::uint64_t> at{complete->msc, complete->ust};
+  XFreeEventData(display, &event.xcookie);
+  return at;
 }
 
 KeySym SymbolOf(Key key) {
@@ -496,6 +531,24 @@ void XScreen::RequestClose(WindowId window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display_, window, False, NoEventMask, &event);
   Sync();
+}
+
+std::chrono::microseconds XScreen::RefreshInterval() {
+  int opcode = 0, event = 0, error = 0;
+  if (!XPresentQueryExtension(display_, &opcode, &event, &error)) {
+    throw std::runtime_error("the X server has no Present extension to count its frames");
+  }
+  const Window root = DefaultRootWindow(display_);
+  const XID selection = XPresentSelectInput(display_, root, PresentCompleteNotifyMask);
+  // A frame already past is answered at once with the current count.
+  const auto [firstCount, firstTime] = FrameAt(display_, opcode, root, 0);
+  constexpr std::uint64_t Frames = 12;
+  const auto [lastCount, lastTime] = FrameAt(display_, opcode, root, firstCount + Frames);
+  XPresentFreeInput(display_, root, selection);
+  if (lastCount <= firstCount || lastTime <= firstTime) {
+    throw std::runtime_error("the X server's frame counter did not advance");
+  }
+  return std::chrono::microseconds((lastTime - firstTime) / (lastCount - firstCount));
 }
 
 }  // namespace x11

@@ -125,6 +125,11 @@ class XScreen {
   // Closes the window the way a window manager does when the user clicks its close box.
   void RequestClose(WindowId window);
 
+  // The time between two refreshes of the screen, from the server's own frame counter and clock
+  // (the Present extension) over a dozen frames: what the display in use does, however busy the
+  // machine running the scenario is. Throws if the server has no such counter.
+  std::chrono::microseconds RefreshInterval();
+
  private:
   void HandleEvents();
   bool WaitForEvent(std::chrono::steady_clock::time_point deadline);

@@ -1,7 +1,11 @@
 #include "tests/window/harness/game_session.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -50,9 +54,11 @@ GameSession::GameSession(const std::string& name, const SessionOptions& options)
   if (config.gameCommand.empty()) throw std::runtime_error("no game command configured");
   if (options_.scale < 1) throw std::invalid_argument("a session's scale is from 1 up");
   std::filesystem::create_directories(config.outputDirectory);
-  display_ =
-      std::make_unique<VirtualDisplay>(ScreenWidth, ScreenHeight, OutputFile(name_ + ".xvfb.log"));
+  display_ = std::make_unique<VirtualDisplay>(
+      ScreenWidth, ScreenHeight, OutputFile(name_ + ".xvfb.log"),
+      options_.screenFile ? OutputFile(name_ + ".screen") : std::filesystem::path());
   screen_ = std::make_unique<XScreen>(display_->Name());
+  if (options_.screenFile) screenFile_ = std::make_unique<ScreenFile>(display_->ScreenFilePath());
   // Set while this connection holds the server open: the server forgets its resources when
   // its last client goes.
   if (options_.xftDpi > 0)
@@ -88,8 +94,11 @@ GameSession::~GameSession() {
     for (const std::string& process : leftovers) log << "  " << process << "\n";
   }
   if (windowManager_) windowManager_->Stop();
+  screenFile_.reset();
   screen_.reset();
   display_.reset();
+  // Megabytes of pixels, worth nothing once the scenario is over.
+  if (options_.screenFile) std::filesystem::remove_all(OutputFile(name_ + ".screen"));
 }
 
 void GameSession::StartWindowManager() {
@@ -178,6 +187,41 @@ Box GameSession::WatchedArea() const {
 
 Frame GameSession::Capture(const Box& screenArea) {
   return Frame(screen_->Grab(screenArea), origin_, options_.scale);
+}
+
+void GameSession::PutAheadOfOtherWork() {
+  // This process's children: the display server and the game, and, adopted, what the game
+  // started (Wine's server, whose every request the Windows game waits for).
+  constexpr int Niceness = -10;
+  const std::string self = std::to_string(getpid());
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // "pid (command) state ppid ...": the command may hold spaces and parentheses.
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    std::string state, parent;
+    if (rest >> state >> parent && parent == self) {
+      setpriority(PRIO_PROCESS, static_cast<id_t>(std::stoi(pid)), Niceness);
+    }
+  }
+}
+
+Frame GameSession::ReadScreenFile(const Box& client) {
+  return Frame(ScreenFileReader().Read(ScreenBox(client)), origin_, options_.scale);
+}
+
+const ScreenFile& GameSession::ScreenFileReader() const {
+  if (!screenFile_) throw std::logic_error("the session was not asked to keep a screen file");
+  return *screenFile_;
+}
+
+Box GameSession::ScreenBox(const Box& client) const {
+  const int scale = options_.scale;
+  return {origin_.x + client.left * scale, origin_.y + client.top * scale, client.width * scale,
+          client.height * scale};
 }
 
 Frame GameSession::WaitFor(const Box& screenArea, const std::function<bool(const Frame&)>& done,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/window/harness/frame.h"
+#include "tests/window/harness/screen_file.h"
 #include "tests/window/harness/virtual_display.h"
 #include "tests/window/harness/wine_dpi.h"
 #include "tests/window/harness/x11_harness.h"
@@ -39,6 +40,9 @@ struct SessionOptions {
   // game's. Without it the session only waits for the window to show something lime and stay
   // still, and the client origin is the window's corner.
   bool findBoard = true;
+  // Keeps the server's screen in a file, which the scenario reads without asking the server
+  // (ScreenFile): for watching every frame of a quick succession of them.
+  bool screenFile = false;
 };
 
 // One run of the game on its own private display: started, found on the screen, driven with
@@ -74,6 +78,12 @@ class GameSession {
   Frame WaitFor(const Box& screenArea, const std::function<bool(const Frame&)>& done,
                 milliseconds timeout = ChangeTimeout);
   void SaveScreenshot(const std::string& suffix = "");
+  // A capture read from the server's screen file (the session must have asked for one): a
+  // client box, read in no time and without a request to the server.
+  Frame ReadScreenFile(const Box& client);
+  const ScreenFile& ScreenFileReader() const;
+  // The screen pixels of a client box.
+  Box ScreenBox(const Box& client) const;
 
   void MoveTo(Point client);
   void Press(int button = 1);
@@ -86,6 +96,12 @@ class GameSession {
   // Waits for a window with this title to be mapped, or to be gone (`shown` false).
   std::optional<TopLevelWindow> WaitForWindow(const std::string& title, bool shown = true,
                                               milliseconds timeout = ChangeTimeout);
+
+  // Puts the game, what it started and the display server (their main threads) ahead of the
+  // other work of the machine, where the system lets this process (as root it may): for
+  // scenarios that time what the game shows against the display's frames, which unrelated
+  // work on a busy machine should not decide.
+  void PutAheadOfOtherWork();
 
   std::optional<ExitStatus> WaitForExit(milliseconds timeout);
   bool GameRunning() { return game_->Running(); }
@@ -109,6 +125,7 @@ class GameSession {
   SessionOptions options_;
   std::unique_ptr<VirtualDisplay> display_;
   std::unique_ptr<XScreen> screen_;
+  std::unique_ptr<ScreenFile> screenFile_;
   std::unique_ptr<ChildProcess> windowManager_;
   // Ends after the game, which has read it by then.
   std::unique_ptr<WinePrefixDpi> wineDpi_;

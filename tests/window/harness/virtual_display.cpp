@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace wintest {
 namespace {
@@ -34,14 +35,21 @@ std::string ReadDisplayNumber(int fd, ChildProcess& server) {
 
 }  // namespace
 
-VirtualDisplay::VirtualDisplay(int width, int height, const std::filesystem::path& log) {
+VirtualDisplay::VirtualDisplay(int width, int height, const std::filesystem::path& log,
+                               const std::filesystem::path& screenDirectory) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe: ") + strerror(errno));
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  std::vector<std::string> command{
+      "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"};
+  if (!screenDirectory.empty()) {
+    std::filesystem::create_directories(screenDirectory);
+    command.insert(command.end(), {"-fbdir", screenDirectory.string()});
+    screenFile_ = screenDirectory / "Xvfb_screen0";
+  }
   try {
     server_ = std::make_unique<ChildProcess>(ProcessOptions{
-        .command = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                    "-nolisten", "tcp"},
+        .command = command,
         .environment = {},
         .inheritedFd = fds[1],
         .log = log,

@@ -12,17 +12,22 @@ namespace wintest {
 // developer's desktop and parallel test processes never share a screen.
 class VirtualDisplay {
  public:
-  VirtualDisplay(int width, int height, const std::filesystem::path& log);
+  // With a `screenDirectory`, the server keeps its screen in a file there (see ScreenFile).
+  VirtualDisplay(int width, int height, const std::filesystem::path& log,
+                 const std::filesystem::path& screenDirectory = {});
   ~VirtualDisplay();
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
   // ":N", ready for XOpenDisplay and the DISPLAY variable.
   const std::string& Name() const { return name_; }
+  // The file holding the screen, when the server was asked to keep one.
+  std::filesystem::path ScreenFilePath() const { return screenFile_; }
 
  private:
   std::unique_ptr<ChildProcess> server_;
   std::string name_;
+  std::filesystem::path screenFile_;
 };
 
 }  // namespace wintest
