@@ -22,10 +22,10 @@ namespace {
 
 class FltkPlatform : public Platform {
  public:
-  FltkPlatform() {
+  explicit FltkPlatform(const Rect& mainWindowBounds) {
     fltk::PresetOptions();
     fltk::OpenDisplay();
-    scale_ = fltk::ReadDisplayScale();
+    scale_ = fltk::ReadDisplayScale(mainWindowBounds);
     fltk::ScaleToolkit(scale_);
     // The classic dialog grey, so that FLTK's bevels shade from the same face as the forms.
     Fl::background(colors::ButtonFace.r, colors::ButtonFace.g, colors::ButtonFace.b);
@@ -64,8 +64,8 @@ class FltkPlatform : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> MakeDefaultPlatform() {
-  return std::make_unique<FltkPlatform>();
+std::unique_ptr<Platform> MakeDefaultPlatform(const Rect& mainWindowBounds) {
+  return std::make_unique<FltkPlatform>(mainWindowBounds);
 }
 
 }  // namespace forms
