@@ -6,6 +6,9 @@
 #include <FL/x.H>
 #include <X11/Xlib.h>
 
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +89,30 @@ void WarnUnlessAboutInputMethod(const char* format, ...) {
   if (std::strcmp(text, "XOpenIM() failed") != 0) toolkitWarning("%s", text);
 }
 
+// Said once the server is gone; kept ready, since nothing should be built then.
+std::string lostDisplayLine;
+
+// Xlib calls this when the connection to the server breaks, and ends the program if it
+// returns. Its own handler says it in English over two lines and leaves through exit(), whose
+// static destructors would still reach for the dead server and half-destroyed windows; nothing
+// of the game is worth saving by then.
+int DisplayLost(Display*) {
+  const ssize_t written = write(STDERR_FILENO, lostDisplayLine.data(), lostDisplayLine.size());
+  static_cast<void>(written);
+  _exit(1);
+}
+
+void EndProgramWhenDisplayIsLost(Display* display) {
+  const char* name = DisplayString(display);
+  lostDisplayLine = std::string("Connexion à l'écran X perdue (DISPLAY=") +
+                    (name != nullptr ? name : "") + "): le jeu s'arrête\n";
+  // A write to a server that has gone would otherwise end the program by SIGPIPE, silently and
+  // before Xlib could see the error; ignored, the write fails with EPIPE and Xlib calls the
+  // handler. The game uses no other pipe or socket.
+  std::signal(SIGPIPE, SIG_IGN);
+  XSetIOErrorHandler(DisplayLost);
+}
+
 }  // namespace
 
 void OpenDisplay() {
@@ -102,6 +129,7 @@ void OpenDisplay() {
   Fl::warning = WarnUnlessAboutInputMethod;
   fl_open_display(display);
   Fl::warning = toolkitWarning;
+  EndProgramWhenDisplayIsLost(display);
 }
 
 void WaitForServer() {

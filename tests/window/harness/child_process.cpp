@@ -176,6 +176,11 @@ ExitStatus ChildProcess::Stop(std::chrono::milliseconds grace) {
   return *status_;
 }
 
+void ChildProcess::Signal(int signal) {
+  // Never a signal to pid -1 or 0 (every process, or our own group).
+  if (pid_ > 0 && !Poll()) kill(pid_, signal);
+}
+
 void AdoptOrphans() {
   prctl(PR_SET_CHILD_SUBREAPER, 1);
 }

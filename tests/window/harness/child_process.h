@@ -42,6 +42,9 @@ class ChildProcess {
   bool Running();
   // SIGTERM, then SIGKILL if it does not go within the grace time.
   ExitStatus Stop(std::chrono::milliseconds grace = std::chrono::milliseconds(2000));
+  // Sends `signal` to the program if it is still running.
+  void Signal(int signal);
+  pid_t Pid() const { return pid_; }
 
  private:
   std::optional<ExitStatus> Poll();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -50,8 +51,8 @@ GameSession::GameSession(const std::string& name, const SessionOptions& options)
   if (config.gameCommand.empty()) throw std::runtime_error("no game command configured");
   if (options_.scale < 1) throw std::invalid_argument("a session's scale is from 1 up");
   std::filesystem::create_directories(config.outputDirectory);
-  display_ =
-      std::make_unique<VirtualDisplay>(ScreenWidth, ScreenHeight, OutputFile(name_ + ".xvfb.log"));
+  display_ = std::make_unique<VirtualDisplay>(ScreenWidth, ScreenHeight, options_.depth,
+                                              OutputFile(name_ + ".xvfb.log"));
   screen_ = std::make_unique<XScreen>(display_->Name());
   // Set while this connection holds the server open: the server forgets its resources when
   // its last client goes.
@@ -243,6 +244,16 @@ std::optional<TopLevelWindow> GameSession::WaitForWindow(const std::string& titl
 
 std::optional<ExitStatus> GameSession::WaitForExit(milliseconds timeout) {
   return game_->WaitForExit(timeout);
+}
+
+std::string GameSession::GameOutput() const {
+  std::ifstream log(OutputFile(name_ + ".game.log"), std::ios::binary);
+  return {std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+}
+
+void GameSession::KillDisplay() {
+  screen_->Abandon();
+  display_->Kill();
 }
 
 }  // namespace wintest

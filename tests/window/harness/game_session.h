@@ -40,6 +40,9 @@ struct SessionOptions {
   // game's. Without it the session only waits for the window to show something lime and stay
   // still, and the client origin is the window's corner.
   bool findBoard = true;
+  // The screen's bits per pixel: 24 (TrueColor), 16 (TrueColor, 5-6-5) or 8 (PseudoColor, a
+  // shared map of 256 colours).
+  int depth = 24;
 };
 
 // One run of the game on its own private display: started, found on the screen, driven with
@@ -90,6 +93,15 @@ class GameSession {
 
   std::optional<ExitStatus> WaitForExit(milliseconds timeout);
   bool GameRunning() { return game_->Running(); }
+  void SignalGame(int signal) { game_->Signal(signal); }
+  // The process the game command started: the game itself for the Linux build, Wine's
+  // launcher for the Windows one.
+  pid_t GamePid() const { return game_->Pid(); }
+  // Everything the game has written to stdout and stderr so far.
+  std::string GameOutput() const;
+  // Kills the display server under the game, as a crash or a lost remote connection would.
+  // Nothing that reads the screen or sends input may be called after.
+  void KillDisplay();
 
  private:
   void StartWindowManager();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
 
@@ -34,10 +35,11 @@ std::string ReadDisplayNumber(int fd, ChildProcess& server) {
 
 }  // namespace
 
-VirtualDisplay::VirtualDisplay(int width, int height, const std::filesystem::path& log) {
+VirtualDisplay::VirtualDisplay(int width, int height, int depth, const std::filesystem::path& log) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe: ") + strerror(errno));
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  const std::string screen =
+      std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
   try {
     server_ = std::make_unique<ChildProcess>(ProcessOptions{
         .command = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
@@ -60,6 +62,11 @@ VirtualDisplay::VirtualDisplay(int width, int height, const std::filesystem::pat
     throw;
   }
   close(fds[0]);
+}
+
+void VirtualDisplay::Kill() {
+  server_->Signal(SIGKILL);
+  server_->WaitForExit(std::chrono::milliseconds(5000));
 }
 
 VirtualDisplay::~VirtualDisplay() {
