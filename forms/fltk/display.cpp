@@ -4,7 +4,9 @@
 
 #include <FL/Fl.H>
 #include <FL/x.H>
+#include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
+#include <fontconfig/fontconfig.h>
 
 #include <unistd.h>
 
@@ -113,6 +115,28 @@ void EndProgramWhenDisplayIsLost(Display* display) {
   XSetIOErrorHandler(DisplayLost);
 }
 
+// Xft blends the edges of anti-aliased letters with what lies under them by reading those
+// pixels back as red, green and blue; a colour-mapped display (8 bits, PseudoColor) has no such
+// fields, every blend comes out black, and each caption turns into a black bar. There, letters
+// are drawn whole pixels in the text's own colour through the core protocol, which needs only
+// that colour's entry in the colour map.
+void DrawPlainTextUnlessTrueColour(Display* display) {
+  if (fl_visual == nullptr || fl_visual->c_class == TrueColor) return;
+  // Xft takes the pattern over.
+  FcPattern* defaults = FcPatternCreate();
+  if (defaults == nullptr) return;
+  FcPatternAddBool(defaults, FC_ANTIALIAS, FcFalse);
+  FcPatternAddBool(defaults, XFT_RENDER, FcFalse);
+  XftDefaultSet(display, defaults);
+  // The system's font configuration may ask for anti-aliasing outright, which would win over a
+  // default; a rule applied to every font after it is chosen has the last word.
+  static const FcChar8 rule[] =
+      "<?xml version=\"1.0\"?><fontconfig><match target=\"font\">"
+      "<edit name=\"antialias\" mode=\"assign\"><bool>false</bool></edit>"
+      "</match></fontconfig>";
+  if (FcInit()) FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), rule, FcFalse);
+}
+
 }  // namespace
 
 void OpenDisplay() {
@@ -130,6 +154,7 @@ void OpenDisplay() {
   fl_open_display(display);
   Fl::warning = toolkitWarning;
   EndProgramWhenDisplayIsLost(display);
+  DrawPlainTextUnlessTrueColour(display);
 }
 
 void WaitForServer() {
