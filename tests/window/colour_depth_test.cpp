@@ -12,6 +12,7 @@
 #include "tests/window/board_picture.h"
 #include "tests/window/expected_layout.h"
 #include "tests/window/game_test.h"
+#include "tests/window/harness/run_config.h"
 #include "tests/window/player.h"
 
 namespace wintest {
@@ -23,15 +24,18 @@ constexpr Rgb ButtonFace{192, 192, 192};
 constexpr Box EmptyBackground{110, 20, 80, 50};
 constexpr Box CounterCaption{72, 224, 160, 22};  // "Nombre de coup(s):"
 
-bool NearLevel(int got, int want, int bits) {
-  const int levels = (1 << bits) - 1;
-  return std::abs(got - want) * levels < 255;
+// Within one level of a channel kept to 5 bits. A 16-bit screen keeps 5 bits of red and blue and
+// 6 of green, and conversions round either way; Wine's keeps green to 5 bits as well (its 192
+// grey shows as 197, 198, 197).
+bool NearLevel(int got, int want) {
+  constexpr int Levels = 31;
+  return std::abs(got - want) * Levels < 255;
 }
 
 // `want` as the screen shows it at `depth` bits per pixel.
 bool Shows(Rgb got, Rgb want, int depth) {
   if (depth != 16) return got == want;
-  return NearLevel(got.r, want.r, 5) && NearLevel(got.g, want.g, 6) && NearLevel(got.b, want.b, 5);
+  return NearLevel(got.r, want.r) && NearLevel(got.g, want.g) && NearLevel(got.b, want.b);
 }
 
 Rgb MostCommon(const Frame& frame, const Box& client) {
@@ -51,22 +55,25 @@ Rgb MostCommon(const Frame& frame, const Box& client) {
   return common;
 }
 
-// The ink of a greyed caption: a grey clearly darker than the face and clearly lighter than
-// black, so that it reads as disabled text rather than vanishing or looking enabled.
-bool IsGreyInk(Rgb c) {
-  const auto spread = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
-  return spread <= 12 && c.g >= 64 && c.g <= 160;
+bool IsNeutral(Rgb c) {
+  return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) <= 12;
 }
 
 // A button's face is the toolkit's own (FLTK's dialog grey, a shade off for a greyed button;
 // Windows' system colour): a light grey, whatever the depth.
 bool IsButtonFaceLike(Rgb c) {
-  return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) <= 12 && c.g >= 176;
+  return IsNeutral(c) && c.g >= 176;
 }
 
 class ColourDepth : public GameTest, public ::testing::WithParamInterface<int> {
  protected:
-  SessionOptions Options() const override { return {.depth = GetParam()}; }
+  // Wine draws in a colour map of its own, which only a window manager installs on the screen
+  // (as every 8-bit desktop has one do): without one its windows show through the server's
+  // default map, in colours that have nothing to do with the game's.
+  SessionOptions Options() const override {
+    return {.windowManager = CurrentRunConfig().WindowsGame() && GetParam() == 8,
+            .depth = GetParam()};
+  }
   int Depth() const { return GetParam(); }
 
   // Every pixel of the box shows `want`; the first that does not, if any.
@@ -92,13 +99,19 @@ class ColourDepth : public GameTest, public ::testing::WithParamInterface<int> {
     EXPECT_GT(frame.Count(client, ink), minimumInk) << "no readable text";
   }
 
-  void ExpectCaption(const Frame& frame, const expected::ButtonPlace& button, bool (*ink)(Rgb),
-                     int minimumInk) const {
+  // An enabled caption is black; a greyed one a grey clearly darker than the face and clearly
+  // lighter than black, so that it reads as disabled text rather than vanishing.
+  void ExpectCaption(const Frame& frame, const expected::ButtonPlace& button, bool enabled) const {
     SCOPED_TRACE(button.caption);
     const Box inside = button.box.Inset(4);
-    const Rgb common = MostCommon(frame, inside);
-    EXPECT_TRUE(IsButtonFaceLike(common)) << "a face of " << Describe(common);
-    EXPECT_GT(frame.Count(inside, ink), minimumInk) << "no readable caption";
+    const Rgb face = MostCommon(frame, inside);
+    EXPECT_TRUE(IsButtonFaceLike(face)) << "a face of " << Describe(face);
+    const auto greyInk = [face](Rgb c) { return IsNeutral(c) && c.g >= 64 && c.g + 40 <= face.g; };
+    EXPECT_GT(enabled ? frame.Count(inside, IsDarkInk) : frame.Count(inside, greyInk), 30)
+        << "no readable caption";
+    if (!enabled) {
+      EXPECT_EQ(frame.Count(inside, IsDarkInk), 0) << "not greyed";
+    }
   }
 };
 
@@ -115,11 +128,10 @@ TEST_P(ColourDepth, StartScreenShowsEveryColourAsItselfOrItsNearest) {
   ExpectText(start, "rules", expected::RulesMemo.Inset(4), colour::White, IsDarkInk, 200);
   for (const auto& button :
        {expected::ResetButton, expected::HarderButton, expected::EasierButton}) {
-    ExpectCaption(start, button, IsDarkInk, 30);
+    ExpectCaption(start, button, true);
   }
   for (const auto& button : {expected::SolutionButton, expected::StepButton}) {
-    ExpectCaption(start, button, IsGreyInk, 30);
-    EXPECT_EQ(start.Count(button.box.Inset(4), IsDarkInk), 0) << button.caption << " not greyed";
+    ExpectCaption(start, button, false);
   }
   EXPECT_TRUE(player::AboutMenuItem(Game()).has_value()) << "no dark text in the menu bar";
 }
