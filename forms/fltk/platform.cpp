@@ -1,6 +1,7 @@
 #include "forms/fltk/display.h"
 #include "forms/fltk/display_scale.h"
 #include "forms/fltk/error_box.h"
+#include "forms/fltk/fonts.h"
 #include "forms/fltk/form_peer.h"
 #include "forms/fltk/options.h"
 #include "forms/fltk/pointer_filter.h"
@@ -25,6 +26,7 @@ class FltkPlatform : public Platform {
   explicit FltkPlatform(const Rect& mainWindowBounds) {
     fltk::PresetOptions();
     fltk::OpenDisplay();
+    fltk::RequireSomeFont();
     scale_ = fltk::ReadDisplayScale(mainWindowBounds);
     fltk::ScaleToolkit(scale_);
     // The classic dialog grey, so that FLTK's bevels shade from the same face as the forms.
