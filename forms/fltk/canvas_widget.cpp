@@ -10,7 +10,6 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
-#include <FL/x.H>
 
 namespace forms::fltk {
 
@@ -38,23 +37,7 @@ CanvasWidget::~CanvasWidget() {
   ForgetCanvas(*this);
 }
 
-namespace {
-
-// Every copy from FLTK's back buffer to the window, with the graphics context as FLTK makes it,
-// has the server send a NoExpose event, which nothing here reads. A replay paints a step at a
-// time without handling events, and its 255 steps left over a thousand of them in Xlib's queue,
-// whose entries Xlib keeps for good: the game's memory grew by the longest replay seen.
-void StopExposureEvents() {
-  static GC quiet = nullptr;
-  if (fl_gc == nullptr || fl_gc == quiet) return;
-  XSetGraphicsExposures(fl_display, fl_gc, False);
-  quiet = fl_gc;
-}
-
-}  // namespace
-
 void CanvasWidget::draw() {
-  StopExposureEvents();
   int X = 0, Y = 0, W = 0, H = 0;
   fl_clip_box(x(), y(), w(), h(), X, Y, W, H);
   if (W <= 0 || H <= 0) return;
