@@ -3,13 +3,14 @@
 #include "board/form1.h"
 #include "forms/application.h"
 #include "forms/exception.h"
+#include "resources/main_window_layout.h"
 
 TForm1* Form1 = nullptr;
 
 int main() {
   forms::Application Application;
   try {
-    Application.Initialize();
+    Application.Initialize(layout::main_window::Window.normalBounds);
     Application.CreateForm(Form1);
     Application.CreateForm(AboutBox);
     Application.CreateForm(HelpBox);

@@ -19,8 +19,10 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // Starts on the back end the program is linked with.
-  void Initialize();
+  // Starts on the back end the program is linked with, at a display scale at which the main
+  // window, laid out with `mainWindowBounds` (its normal bounds, in logical pixels), fits on
+  // the screen.
+  void Initialize(const Rect& mainWindowBounds);
   void Initialize(std::unique_ptr<Platform> platform);
 
   // Creates a form of class T, stores it in `reference` and runs its OnCreate. The first form

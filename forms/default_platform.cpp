@@ -3,8 +3,8 @@
 
 namespace forms {
 
-void Application::Initialize() {
-  Initialize(MakeDefaultPlatform());
+void Application::Initialize(const Rect& mainWindowBounds) {
+  Initialize(MakeDefaultPlatform(mainWindowBounds));
 }
 
 }  // namespace forms

@@ -39,7 +39,8 @@ class Platform {
   virtual void ShowError(const std::string& message) = 0;
 };
 
-// Provided by the back end the program links with.
-std::unique_ptr<Platform> MakeDefaultPlatform();
+// Provided by the back end the program links with. Its display scale is the one at which the
+// main window, laid out with `mainWindowBounds` (logical pixels), fits on the screen.
+std::unique_ptr<Platform> MakeDefaultPlatform(const Rect& mainWindowBounds);
 
 }  // namespace forms

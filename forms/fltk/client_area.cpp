@@ -9,6 +9,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 #include <algorithm>
 
@@ -82,7 +83,15 @@ void ClientArea::draw() {
       }
     }
   }
+  // Scrolling copies the kept pixels within the buffer and waits for the server to say what it
+  // could not copy, which takes exposure events; every other copy must not have them. The copy
+  // of the finished buffer to the window, after this, would otherwise have the server send a
+  // NoExpose event that nothing reads: a replay paints its steps without handling events, so the
+  // 8-disc one (255 steps) left over a thousand of them in Xlib's queue, whose entries Xlib keeps
+  // for good, and the game's memory grew by the longest replay seen.
+  if (fl_gc != nullptr) XSetGraphicsExposures(fl_display, fl_gc, True);
   Fl_Scroll::draw();
+  if (fl_gc != nullptr) XSetGraphicsExposures(fl_display, fl_gc, False);
 }
 
 ControlWidget* ClientArea::WidgetOf(const Control& control) const {

@@ -4,8 +4,13 @@
 
 #include <FL/Fl.H>
 #include <FL/x.H>
+#include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
+#include <fontconfig/fontconfig.h>
 
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +91,52 @@ void WarnUnlessAboutInputMethod(const char* format, ...) {
   if (std::strcmp(text, "XOpenIM() failed") != 0) toolkitWarning("%s", text);
 }
 
+// Said once the server is gone; kept ready, since nothing should be built then.
+std::string lostDisplayLine;
+
+// Xlib calls this when the connection to the server breaks, and ends the program if it
+// returns. Its own handler says it in English over two lines and leaves through exit(), whose
+// static destructors would still reach for the dead server and half-destroyed windows; nothing
+// of the game is worth saving by then.
+int DisplayLost(Display*) {
+  const ssize_t written = write(STDERR_FILENO, lostDisplayLine.data(), lostDisplayLine.size());
+  static_cast<void>(written);
+  _exit(1);
+}
+
+void EndProgramWhenDisplayIsLost(Display* display) {
+  const char* name = DisplayString(display);
+  lostDisplayLine = std::string("Connexion à l'écran X perdue (DISPLAY=") +
+                    (name != nullptr ? name : "") + "): le jeu s'arrête\n";
+  // A write to a server that has gone would otherwise end the program by SIGPIPE, silently and
+  // before Xlib could see the error; ignored, the write fails with EPIPE and Xlib calls the
+  // handler. The game uses no other pipe or socket.
+  std::signal(SIGPIPE, SIG_IGN);
+  XSetIOErrorHandler(DisplayLost);
+}
+
+// Xft blends the edges of anti-aliased letters with what lies under them by reading those
+// pixels back as red, green and blue; a colour-mapped display (8 bits, PseudoColor) has no such
+// fields, every blend comes out black, and each caption turns into a black bar. There, letters
+// are drawn whole pixels in the text's own colour through the core protocol, which needs only
+// that colour's entry in the colour map.
+void DrawPlainTextUnlessTrueColour(Display* display) {
+  if (fl_visual == nullptr || fl_visual->c_class == TrueColor) return;
+  // Xft takes the pattern over.
+  FcPattern* defaults = FcPatternCreate();
+  if (defaults == nullptr) return;
+  FcPatternAddBool(defaults, FC_ANTIALIAS, FcFalse);
+  FcPatternAddBool(defaults, XFT_RENDER, FcFalse);
+  XftDefaultSet(display, defaults);
+  // The system's font configuration may ask for anti-aliasing outright, which would win over a
+  // default; a rule applied to every font after it is chosen has the last word.
+  static const FcChar8 rule[] =
+      "<?xml version=\"1.0\"?><fontconfig><match target=\"font\">"
+      "<edit name=\"antialias\" mode=\"assign\"><bool>false</bool></edit>"
+      "</match></fontconfig>";
+  if (FcInit()) FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), rule, FcFalse);
+}
+
 }  // namespace
 
 void OpenDisplay() {
@@ -102,6 +153,8 @@ void OpenDisplay() {
   Fl::warning = WarnUnlessAboutInputMethod;
   fl_open_display(display);
   Fl::warning = toolkitWarning;
+  EndProgramWhenDisplayIsLost(display);
+  DrawPlainTextUnlessTrueColour(display);
 }
 
 void WaitForServer() {

@@ -1,9 +1,11 @@
 #include "forms/fltk/fonts.h"
 
+#include "forms/exception.h"
 #include "forms/text.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <deque>
@@ -58,6 +60,15 @@ FltkFont MapFont(const Font& font, double scale) {
 void SelectFont(const Font& font, double scale) {
   const FltkFont mapped = MapFont(font, scale);
   fl_font(mapped.face, mapped.size);
+}
+
+void RequireSomeFont() {
+  // Any font will do: fontconfig then stands it in for the faces the layouts name.
+  const FcFontSet* fonts = FcInit() ? FcConfigGetFonts(nullptr, FcSetSystem) : nullptr;
+  if (fonts != nullptr && fonts->nfont > 0) return;
+  throw Exception(
+      "Aucune police de caractères n'est installée: installez-en une, par exemple avec "
+      "« apt-get install fonts-liberation2 », puis relancez le jeu");
 }
 
 }  // namespace forms::fltk

@@ -1,6 +1,7 @@
 #include "forms/fltk/display.h"
 #include "forms/fltk/display_scale.h"
 #include "forms/fltk/error_box.h"
+#include "forms/fltk/fonts.h"
 #include "forms/fltk/form_peer.h"
 #include "forms/fltk/options.h"
 #include "forms/fltk/pointer_filter.h"
@@ -22,10 +23,11 @@ namespace {
 
 class FltkPlatform : public Platform {
  public:
-  FltkPlatform() {
+  explicit FltkPlatform(const Rect& mainWindowBounds) {
     fltk::PresetOptions();
     fltk::OpenDisplay();
-    scale_ = fltk::ReadDisplayScale();
+    fltk::RequireSomeFont();
+    scale_ = fltk::ReadDisplayScale(mainWindowBounds);
     fltk::ScaleToolkit(scale_);
     // The classic dialog grey, so that FLTK's bevels shade from the same face as the forms.
     Fl::background(colors::ButtonFace.r, colors::ButtonFace.g, colors::ButtonFace.b);
@@ -64,8 +66,8 @@ class FltkPlatform : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> MakeDefaultPlatform() {
-  return std::make_unique<FltkPlatform>();
+std::unique_ptr<Platform> MakeDefaultPlatform(const Rect& mainWindowBounds) {
+  return std::make_unique<FltkPlatform>(mainWindowBounds);
 }
 
 }  // namespace forms

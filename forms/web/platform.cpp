@@ -80,7 +80,9 @@ void AfterEvent() {
 
 }  // namespace
 
-std::unique_ptr<Platform> MakeDefaultPlatform() {
+// The page scrolls when the viewport is smaller than the layout, and its backing store follows
+// the browser's own pixel ratio: no scale has to be chosen to fit the main window.
+std::unique_ptr<Platform> MakeDefaultPlatform(const Rect&) {
   return std::make_unique<WebPlatform>();
 }
 

@@ -12,7 +12,7 @@ double scale = 1.0;
 
 }  // namespace
 
-void ReadDisplayScale() {
+void ReadDisplayScale(const Rect& mainWindowBounds) {
   // Declared in code rather than in a manifest, which Wine honours as well. Without it the
   // system hands the program 96 dpi and, on Windows, magnifies its windows as pictures.
   SetProcessDPIAware();
@@ -21,7 +21,12 @@ void ReadDisplayScale() {
   HDC screen = GetDC(nullptr);
   const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
   if (screen != nullptr) ReleaseDC(nullptr, screen);
-  scale = ScaleForDpi(dpi);
+  // Where the main window opens and is maximized; in display pixels once the program has said
+  // it draws at the system's DPI.
+  RECT work{};
+  if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0) == FALSE) work = {};
+  scale = ScaleForDpi(dpi, mainWindowBounds,
+                      {work.left, work.top, work.right - work.left, work.bottom - work.top});
 }
 
 double DisplayScale() {

@@ -7,8 +7,10 @@ namespace forms::win32 {
 
 // Tells Windows that the program draws at the system's DPI itself, so that the system neither
 // stretches its windows nor reports 96 dpi to it; then reads that DPI once and turns it into
-// the scale every window of the program uses. Called before the first window is made.
-void ReadDisplayScale();
+// the scale every window of the program uses, as far as the main window (`mainWindowBounds`,
+// logical pixels) still fits the primary screen's work area. Called before the first window
+// is made.
+void ReadDisplayScale(const Rect& mainWindowBounds);
 
 // Display pixels per logical pixel, 1 until ReadDisplayScale has run.
 double DisplayScale();

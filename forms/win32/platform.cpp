@@ -16,9 +16,9 @@ namespace {
 
 class Win32Platform : public Platform {
  public:
-  Win32Platform() {
+  explicit Win32Platform(const Rect& mainWindowBounds) {
     // Before any window exists: the system fixes a window's DPI handling when it is made.
-    win32::ReadDisplayScale();
+    win32::ReadDisplayScale(mainWindowBounds);
     win32::InstallGdiTextMeasurer(win32::DisplayScale());
   }
 
@@ -54,8 +54,8 @@ class Win32Platform : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> MakeDefaultPlatform() {
-  return std::make_unique<Win32Platform>();
+std::unique_ptr<Platform> MakeDefaultPlatform(const Rect& mainWindowBounds) {
+  return std::make_unique<Win32Platform>(mainWindowBounds);
 }
 
 }  // namespace forms

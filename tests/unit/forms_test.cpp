@@ -84,6 +84,38 @@ TEST(ScrollBars, ABarShowsWhenTheContentDoesNotFitBesideTheOther) {
   }
 }
 
+// What the dpi asks for is kept only while the main window, 416 x 300 as laid out, still fits
+// the screen's work area: at 8x on 1280 x 1024 its pegs would be farther apart than the screen
+// is wide.
+TEST(DisplayScale, TheLargestQuarterAtWhichTheMainWindowFitsTheWorkArea) {
+  const forms::Rect layout{205, 105, 416, 300};
+  struct Case {
+    double dpi;
+    int workWidth, workHeight;
+    double scale;
+  };
+  const Case cases[] = {
+      {10000, 1280, 1024, 3},  // 416 x 3 = 1248; 3.25 would be 1352 wide
+      {1e9, 1280, 1024, 3},    //
+      {std::nan(""), 1280, 1024, 1},
+      {96, 100000, 100000, 1},  // a large screen does not ask for more than the dpi does
+      {192, 1280, 1024, 2},     // what the dpi asks for, which fits
+      {288, 1248, 900, 3},      // exactly as large as the window at 3x
+      {288, 1247, 900, 2.75},   // one pixel too narrow
+      {288, 1248, 899, 2.75},   // one pixel too low
+      {768, 2560, 800, 2.5},    // the height decides: 300 x 2.75 = 825
+      {192, 640, 480, 1.5},     // 624 x 450
+      {120, 500, 360, 1},       // 1.25 would be 520 x 375
+      {192, 320, 240, 1},       // smaller than the layout: 1 all the same
+      {192, 0, 0, 1},           // no work area known
+      {768, 8000, 6000, 8},     //
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(forms::ScaleForDpi(c.dpi, layout, {0, 0, c.workWidth, c.workHeight}), c.scale)
+        << c.dpi << " dpi on " << c.workWidth << " x " << c.workHeight;
+  }
+}
+
 // What a back end is asked to draw, in the order asked.
 class RecordingCanvas : public forms::Canvas {
  public:

@@ -1,6 +1,7 @@
 // The scale the game takes from the desktop's DPI (Xft.dpi for the Linux game, Wine's LogPixels
-// for the Windows one): dpi / 96 to the nearest quarter, never below 1; measured on the screen
-// as the distance between the left and right pegs.
+// for the Windows one): dpi / 96 to the nearest quarter, never below 1, and never so large that
+// the main window (416 x 300) no longer fits the 1280 x 1024 screen; measured on the screen as
+// the distance between the left and right pegs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,8 +9,10 @@
 
 #include "tests/window/board_picture.h"
 #include "tests/window/expected_layout.h"
+#include "tests/window/game_test.h"
 #include "tests/window/harness/game_session.h"
 #include "tests/window/harness/run_config.h"
+#include "tests/window/player.h"
 
 namespace wintest {
 namespace {
@@ -38,11 +41,25 @@ std::vector<Box> LimeColumns(const Image& screen, const Box& window) {
   return runs;
 }
 
+// Wine draws a Windows program's title bar, frame and menu bar at the desktop's DPI itself: at
+// 10000 dpi the title bar alone is taller than the screen, and the window lies off it whatever
+// scale the game draws its own content at.
+constexpr int WinesLargestUsableDpi = 1000;
+
+std::string WhyNotAtDpi(int dpi) {
+  if (const std::string why = CurrentRunConfig().WhyNoDpi(); !why.empty()) return why;
+  if (CurrentRunConfig().WindowsGame() && dpi > WinesLargestUsableDpi) {
+    return "Wine sizes the window's own title bar and menu bar by the DPI, off the screen at " +
+           std::to_string(dpi) + " dpi";
+  }
+  return "";
+}
+
 class DisplayScale : public ::testing::TestWithParam<DpiCase> {};
 
 TEST_P(DisplayScale, SpacesThePegsByTheScaleOfTheDesktopsDpi) {
-  if (const std::string why = CurrentRunConfig().WhyNoDpi(); !why.empty()) GTEST_SKIP() << why;
   const DpiCase& c = GetParam();
+  if (const std::string why = WhyNotAtDpi(c.dpi); !why.empty()) GTEST_SKIP() << why;
   GameSession game("DisplayScale." + std::to_string(c.dpi) + "dpi",
                    {.xftDpi = c.dpi, .scale = 1, .windowManager = false, .findBoard = false});
   const Image screen = game.Screen().Grab();
@@ -57,8 +74,33 @@ TEST_P(DisplayScale, SpacesThePegsByTheScaleOfTheDesktopsDpi) {
 INSTANTIATE_TEST_SUITE_P(Dpi, DisplayScale,
                          ::testing::Values(DpiCase{0, 1.0}, DpiCase{72, 1.0}, DpiCase{96, 1.0},
                                            DpiCase{105, 1.0}, DpiCase{120, 1.25}, DpiCase{144, 1.5},
-                                           DpiCase{180, 2.0}),
+                                           DpiCase{180, 2.0}, DpiCase{480, 3.0},
+                                           DpiCase{10000, 3.0}),
                          [](const auto& test) { return std::to_string(test.param.dpi) + "dpi"; });
+
+// A desktop that asks for far more than the screen can show (Xft.dpi 10000, which the dpi alone
+// would make 8x: pegs 1,280 pixels apart): at the largest scale that fits, the board is whole on
+// the screen and a disc carried from the left peg to the right one lands there.
+class UnreasonableDpi : public GameTest {
+ protected:
+  SessionOptions Options() const override { return {.xftDpi = 10000, .scale = 3}; }
+  void SetUp() override {
+    if (const std::string why = WhyNotAtDpi(Options().xftDpi); !why.empty()) GTEST_SKIP() << why;
+    GameTest::SetUp();
+  }
+};
+
+TEST_F(UnreasonableDpi, ADiscCarriedFromTheLeftPegToTheRightOneLands) {
+  Stacks stacks = StartingStacks(expected::StartDiscs);
+  player::MoveTopDisc(Game(), stacks, 1, 3);
+  Apply(stacks, {1, 3});
+  const Image zero = CounterPicture(StartFrame());
+  const Frame frame = Game().WaitFor([&](const Frame& f) {
+    return BoardProblems(f, stacks).empty() && CounterPicture(f) != zero;
+  });
+  EXPECT_EQ(BoardProblems(frame, stacks), "");
+  EXPECT_NE(CounterPicture(frame), zero) << "the move was not counted";
+}
 
 }  // namespace
 }  // namespace wintest

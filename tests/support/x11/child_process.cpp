@@ -198,6 +198,11 @@ double ProcessCpuNs(pid_t pid) {
   return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
+void ChildProcess::Signal(int signal) {
+  // Never a signal to pid -1 or 0 (every process, or our own group).
+  if (pid_ > 0 && !Poll()) kill(pid_, signal);
+}
+
 void AdoptOrphans() {
   prctl(PR_SET_CHILD_SUBREAPER, 1);
 }

@@ -52,6 +52,8 @@ class ChildProcess {
   ExitStatus Stop(std::chrono::milliseconds grace = std::chrono::milliseconds(2000));
   // What the kernel counted for the process (peak memory, CPU time); zero until it has ended.
   const rusage& Usage() const { return usage_; }
+  // Sends `signal` to the program if it is still running.
+  void Signal(int signal);
 
  private:
   std::optional<ExitStatus> Poll();

@@ -172,6 +172,28 @@ std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
   return static_cast<std::uint8_t>(value * 255u / max);
 }
 
+// What each pixel value of a colour-mapped screen (8 bits, PseudoColor) shows: the entries of
+// the colour map the server has installed, which is the one on the glass.
+std::vector<Rgb> InstalledColours(Display* display, unsigned entries) {
+  const Window root = DefaultRootWindow(display);
+  int count = 0;
+  Colormap* installed = XListInstalledColormaps(display, root, &count);
+  const Colormap map = installed != nullptr && count > 0
+                           ? installed[0]
+                           : DefaultColormap(display, DefaultScreen(display));
+  if (installed != nullptr) XFree(installed);
+  std::vector<XColor> cells(entries);
+  for (unsigned i = 0; i < entries; ++i) cells[i].pixel = i;
+  XQueryColors(display, map, cells.data(), static_cast<int>(entries));
+  std::vector<Rgb> colours;
+  for (const XColor& cell : cells) {
+    colours.push_back({static_cast<std::uint8_t>(cell.red >> 8),
+                       static_cast<std::uint8_t>(cell.green >> 8),
+                       static_cast<std::uint8_t>(cell.blue >> 8)});
+  }
+  return colours;
+}
+
 }  // namespace
 
 XScreen::XScreen(const std::string& displayName) {
@@ -186,8 +208,15 @@ XScreen::XScreen(const std::string& displayName) {
 }
 
 XScreen::~XScreen() {
+  if (display_ == nullptr) return;
   StopTracking();
   XCloseDisplay(display_);
+}
+
+void XScreen::Abandon() {
+  // Its memory and socket are left behind: a few kilobytes for a test process.
+  damage_ = 0;
+  display_ = nullptr;
 }
 
 Box XScreen::Bounds() const {
@@ -217,6 +246,11 @@ std::vector<Rgb> XScreen::Read(const Box& area) const {
   const bool plain32 = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
                        image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
                        image->byte_order == LSBFirst;
+  const Visual* visual = DefaultVisual(display_, DefaultScreen(display_));
+  const bool mapped = visual->c_class != TrueColor && visual->c_class != DirectColor;
+  const std::vector<Rgb> colourMap =
+      mapped ? InstalledColours(display_, static_cast<unsigned>(visual->map_entries))
+             : std::vector<Rgb>{};
   for (int y = 0; y < area.height; ++y) {
     for (int x = 0; x < area.width; ++x) {
       if (plain32) {
@@ -224,6 +258,9 @@ std::vector<Rgb> XScreen::Read(const Box& area) const {
         const auto* p = reinterpret_cast<const unsigned char*>(image->data) +
                         static_cast<std::ptrdiff_t>(y) * image->bytes_per_line + 4 * x;
         pixels.push_back({p[2], p[1], p[0]});
+      } else if (mapped) {
+        const unsigned long pixel = XGetPixel(image, x, y);
+        pixels.push_back(pixel < colourMap.size() ? colourMap[pixel] : Rgb{});
       } else {
         const unsigned long pixel = XGetPixel(image, x, y);
         pixels.push_back({Channel(pixel, image->red_mask), Channel(pixel, image->green_mask),

@@ -75,6 +75,9 @@ class XScreen {
   // Waits until the server has handled everything sent so far (not until the program under
   // test has: that only shows on the screen).
   void Sync();
+  // Lets go of a connection whose server has gone, without a word to it: closing it the usual
+  // way would have Xlib find it broken and end this process. Nothing may be called after.
+  void Abandon();
 
   // Input sent without waiting for the server: for a caller that watches the screen for the
   // effect itself and times it, where a round trip of its own would be counted in.

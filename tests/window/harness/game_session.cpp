@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -55,7 +56,7 @@ GameSession::GameSession(const std::string& name, const SessionOptions& options)
   if (options_.scale < 1) throw std::invalid_argument("a session's scale is from 1 up");
   std::filesystem::create_directories(config.outputDirectory);
   display_ = std::make_unique<VirtualDisplay>(
-      ScreenWidth, ScreenHeight, OutputFile(name_ + ".xvfb.log"),
+      ScreenWidth, ScreenHeight, options_.depth, OutputFile(name_ + ".xvfb.log"),
       options_.screenFile ? OutputFile(name_ + ".screen") : std::filesystem::path());
   screen_ = std::make_unique<XScreen>(display_->Name());
   if (options_.screenFile) screenFile_ = std::make_unique<ScreenFile>(display_->ScreenFilePath());
@@ -287,6 +288,16 @@ std::optional<TopLevelWindow> GameSession::WaitForWindow(const std::string& titl
 
 std::optional<ExitStatus> GameSession::WaitForExit(milliseconds timeout) {
   return game_->WaitForExit(timeout);
+}
+
+std::string GameSession::GameOutput() const {
+  std::ifstream log(OutputFile(name_ + ".game.log"), std::ios::binary);
+  return {std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+}
+
+void GameSession::KillDisplay() {
+  screen_->Abandon();
+  display_->Kill();
 }
 
 }  // namespace wintest

@@ -43,6 +43,9 @@ struct SessionOptions {
   // Keeps the server's screen in a file, which the scenario reads without asking the server
   // (ScreenFile): for watching every frame of a quick succession of them.
   bool screenFile = false;
+  // The screen's bits per pixel: 24 (TrueColor), 16 (TrueColor, 5-6-5) or 8 (PseudoColor, a
+  // shared map of 256 colours).
+  int depth = 24;
 };
 
 // One run of the game on its own private display: started, found on the screen, driven with
@@ -105,6 +108,15 @@ class GameSession {
 
   std::optional<ExitStatus> WaitForExit(milliseconds timeout);
   bool GameRunning() { return game_->Running(); }
+  void SignalGame(int signal) { game_->Signal(signal); }
+  // The process the game command started: the game itself for the Linux build, Wine's
+  // launcher for the Windows one.
+  pid_t GamePid() const { return game_->Pid(); }
+  // Everything the game has written to stdout and stderr so far.
+  std::string GameOutput() const;
+  // Kills the display server under the game, as a crash or a lost remote connection would.
+  // Nothing that reads the screen or sends input may be called after.
+  void KillDisplay();
 
  private:
   void StartWindowManager();

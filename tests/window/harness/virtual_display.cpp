@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -35,11 +36,12 @@ std::string ReadDisplayNumber(int fd, ChildProcess& server) {
 
 }  // namespace
 
-VirtualDisplay::VirtualDisplay(int width, int height, const std::filesystem::path& log,
+VirtualDisplay::VirtualDisplay(int width, int height, int depth, const std::filesystem::path& log,
                                const std::filesystem::path& screenDirectory) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe: ") + strerror(errno));
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  const std::string screen =
+      std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
   std::vector<std::string> command{
       "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"};
   if (!screenDirectory.empty()) {
@@ -68,6 +70,11 @@ VirtualDisplay::VirtualDisplay(int width, int height, const std::filesystem::pat
     throw;
   }
   close(fds[0]);
+}
+
+void VirtualDisplay::Kill() {
+  server_->Signal(SIGKILL);
+  server_->WaitForExit(std::chrono::milliseconds(5000));
 }
 
 VirtualDisplay::~VirtualDisplay() {

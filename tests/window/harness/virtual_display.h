@@ -12,8 +12,10 @@ namespace wintest {
 // developer's desktop and parallel test processes never share a screen.
 class VirtualDisplay {
  public:
-  // With a `screenDirectory`, the server keeps its screen in a file there (see ScreenFile).
-  VirtualDisplay(int width, int height, const std::filesystem::path& log,
+  // `depth` bits per pixel: 24 is TrueColor, 16 TrueColor in 5-6-5, 8 a PseudoColor screen whose
+  // programs share one colour map of 256 entries. With a `screenDirectory`, the server keeps its
+  // screen in a file there (see ScreenFile).
+  VirtualDisplay(int width, int height, int depth, const std::filesystem::path& log,
                  const std::filesystem::path& screenDirectory = {});
   ~VirtualDisplay();
   VirtualDisplay(const VirtualDisplay&) = delete;
@@ -23,6 +25,9 @@ class VirtualDisplay {
   const std::string& Name() const { return name_; }
   // The file holding the screen, when the server was asked to keep one.
   std::filesystem::path ScreenFilePath() const { return screenFile_; }
+  // Ends the server at once (SIGKILL), as a crash would, and waits until it has gone: its
+  // clients find their connections broken.
+  void Kill();
 
  private:
   std::unique_ptr<ChildProcess> server_;

@@ -1,0 +1,173 @@
+// The game's resident memory over long play: what a first stretch of clicks or random input
+// takes (allocator pools, font caches, the toolkit's buffers) it keeps, but ten times as much of
+// the same must not take noticeably more. Read from the Linux game's own /proc entry.
+//
+// Run on demand (--gtest_also_run_disabled_tests --gtest_filter='ResidentMemory.*'): the figures
+// hang on timing as much as on the game. The C library grows its heap 132 KiB at a time, 1.5 %
+// of the whole, whenever a request finds no free block large enough, and whether the last such
+// step falls before or after the first figure is a matter of luck; and input sent faster than
+// the game reads it stays queued. Each test prints both figures, split into anonymous memory
+// and pages mapped from files.
+#include <gtest/gtest.h>
+
+#include <sys/syscall.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/window/board_picture.h"
+#include "tests/window/expected_layout.h"
+#include "tests/window/game_test.h"
+#include "tests/window/harness/run_config.h"
+
+namespace wintest {
+namespace {
+
+// What the resident set may grow by between the first checkpoint and the second, ten times
+// further on, in hundredths.
+constexpr long GrowthLimitPercent = 1;
+// Input events sent before the test waits for the game to have taken them in.
+constexpr int Burst = 100;
+constexpr std::chrono::milliseconds IdleCheck{2};
+
+long ProcField(pid_t pid, const std::string& file, const std::string& field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
+  }
+  return -1;
+}
+
+// The game's user and system CPU time, in clock ticks.
+long CpuTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(in, line);
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+class ResidentMemory : public GameTest {
+ protected:
+  void SetUp() override {
+    if (CurrentRunConfig().WindowsGame()) {
+      GTEST_SKIP() << "Wine's launcher stands between the tests and the Windows game's process";
+    }
+    GameTest::SetUp();
+  }
+
+  // Input comes in bursts no faster than the game takes it in: Xlib keeps every entry its event
+  // queue has ever held, so input sent faster than the game reads it (or while a replay waits on
+  // the server, reading nothing) would measure the longest backlog the test built up rather
+  // than the game. Returns once the game sits in its event loop's wait, which it enters only
+  // with no event left to handle; a wait for the server's reply, inside a handler, is another
+  // call. Checked twice, a moment apart.
+  void WaitUntilIdle() {
+    const std::string waiting = std::to_string(SYS_pselect6) + " ";
+    const std::string file = "/proc/" + std::to_string(Game().GamePid()) + "/syscall";
+    const auto inEventLoop = [&] {
+      std::ifstream in(file);
+      std::string line;
+      std::getline(in, line);
+      return line.rfind(waiting, 0) == 0;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int seen = 0;
+    while (seen < 2 && std::chrono::steady_clock::now() < deadline) {
+      seen = inEventLoop() ? seen + 1 : 0;
+      std::this_thread::sleep_for(IdleCheck);
+    }
+  }
+
+  // Once the game has handled all the input sent (its CPU time stands still for a moment), its
+  // resident set in KiB.
+  long SettledResidentKiB() {
+    const pid_t pid = Game().GamePid();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    long before = CpuTicks(pid);
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      const long now = CpuTicks(pid);
+      if (now == before) break;
+      before = now;
+    }
+    std::cout << "resident " << ProcField(pid, "status", "VmRSS:")
+              << " KiB: " << ProcField(pid, "status", "RssAnon:") << " anonymous, "
+              << ProcField(pid, "status", "RssFile:") << " mapped from files\n";
+    return ProcField(pid, "status", "VmRSS:");
+  }
+
+  void ExpectLevelsOff(long first, long second, const char* what) {
+    ASSERT_GT(first, 0) << "no resident set read";
+    std::cout << what << ": " << first << " KiB, then " << second << " KiB ("
+              << static_cast<double>(second - first) * 100.0 / static_cast<double>(first)
+              << " %)\n";
+    RecordProperty(std::string(what) + "_first_KiB", std::to_string(first));
+    RecordProperty(std::string(what) + "_second_KiB", std::to_string(second));
+    EXPECT_LT((second - first) * 100, first * GrowthLimitPercent)
+        << "grew from " << first << " to " << second << " KiB";
+    EXPECT_TRUE(Game().GameRunning()) << "the game ended";
+  }
+};
+
+TEST_F(ResidentMemory, DISABLED_LevelsOffOverTenThousandDiscCountClicks) {
+  const Point harder = Game().ClientOrigin() + expected::HarderButton.box.Centre();
+  const Point easier = Game().ClientOrigin() + expected::EasierButton.box.Centre();
+  const auto clicks = [&](int count) {
+    // A disc more, a disc less: the board is rebuilt every time and never grows.
+    for (int i = 0; i < count; ++i) {
+      Game().ClickScreen(i % 2 == 0 ? harder : easier);
+      if (i % Burst == Burst - 1) WaitUntilIdle();
+    }
+  };
+  clicks(1000);
+  const long first = SettledResidentKiB();
+  clicks(9000);
+  const long second = SettledResidentKiB();
+  ExpectLevelsOff(first, second, "clicks");
+  EXPECT_EQ(BoardProblems(Game().Capture(), StartingStacks(expected::StartDiscs)), "");
+}
+
+TEST_F(ResidentMemory, DISABLED_LevelsOffOverAHundredThousandRandomEvents) {
+  std::mt19937 random(14);
+  const Box content = expected::Content;
+  std::uniform_int_distribution<int> x(content.left, content.Right() - 1);
+  std::uniform_int_distribution<int> y(content.top, content.Bottom() - 1);
+  std::uniform_int_distribution<int> kind(0, 99);
+  bool pressed = false;
+  const auto events = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      const int k = kind(random);
+      if (k < 70) {
+        Game().MoveTo({x(random), y(random)});
+      } else if (k < 90) {
+        pressed ? Game().Release(1) : Game().Press(1);
+        pressed = !pressed;
+      } else if (k < 95) {
+        Game().TapKey(Key::Tab);
+      } else {
+        Game().TapKey(Key::Space);
+      }
+      if (i % Burst == Burst - 1) WaitUntilIdle();
+    }
+  };
+  events(10000);
+  const long first = SettledResidentKiB();
+  events(90000);
+  const long second = SettledResidentKiB();
+  ExpectLevelsOff(first, second, "random events");
+}
+
+}  // namespace
+}  // namespace wintest
