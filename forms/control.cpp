@@ -20,6 +20,13 @@ Rect Control::ClientBounds() const {
   return r;
 }
 
+Rect Control::VisibleClientBounds() const {
+  Rect r = ClientBounds();
+  for (const Control* p = parent_; p != nullptr; p = p->parent_)
+    r = r.Intersected(p->ClientBounds());
+  return r;
+}
+
 void Control::SetBounds(const Rect& bounds) {
   if (bounds == bounds_) return;
   owner_.Invalidate(ClientBounds());

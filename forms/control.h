@@ -61,6 +61,9 @@ class Control : public Component {
   const Rect& Bounds() const { return bounds_; }
   // Bounds in the form's client coordinates.
   Rect ClientBounds() const;
+  // The part of ClientBounds that shows: a control is cut by each of its parents, as a child
+  // window is by its parent.
+  Rect VisibleClientBounds() const;
 
   bool Visible() const { return visible_; }
   void SetVisible(bool v);

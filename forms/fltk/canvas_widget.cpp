@@ -13,20 +13,6 @@
 
 namespace forms::fltk {
 
-namespace {
-
-// A control shows only inside its own bounds and those of every parent, as a child window
-// would.
-Rect VisiblePart(const Control& control) {
-  Rect r = control.ClientBounds();
-  for (const Control* p = control.Parent(); p != nullptr; p = p->Parent()) {
-    r = r.Intersected(p->ClientBounds());
-  }
-  return r;
-}
-
-}  // namespace
-
 CanvasWidget::CanvasWidget(Form& form, double scale)
     : Fl_Widget(0, 0, 1, 1), form_(form), scale_(scale) {
   box(FL_NO_BOX);
@@ -49,7 +35,7 @@ void CanvasWidget::draw() {
   FltkCanvas canvas(mapping);
   for (const auto& control : form_.Controls()) {
     if (control->IsWindowed() || !control->Showing()) continue;
-    const Rect visible = VisiblePart(*control).Intersected(dirty);
+    const Rect visible = control->VisibleClientBounds().Intersected(dirty);
     if (visible.Empty()) continue;
     const Rect onWindow = mapping.ToWindow(visible);
     if (!fl_not_clipped(onWindow.left, onWindow.top, onWindow.width, onWindow.height)) continue;

@@ -21,15 +21,6 @@ std::vector<WebFormPeer*>& Peers() {
   return peers;
 }
 
-// A control shows only inside its own bounds and those of every parent.
-Rect VisiblePart(const Control& control) {
-  Rect r = control.ClientBounds();
-  for (const Control* p = control.Parent(); p != nullptr; p = p->Parent()) {
-    r = r.Intersected(p->ClientBounds());
-  }
-  return r;
-}
-
 }  // namespace
 
 double PageScale() {
@@ -211,7 +202,7 @@ void WebFormPeer::Paint() {
   forms_web_paint_begin(id_, at.left, at.top, at.width, at.height, PackedColor(form_.FormColor));
   for (const auto& control : form_.Controls()) {
     if (control->IsWindowed() || !control->Showing()) continue;
-    const Rect visible = VisiblePart(*control).Intersected(dirty);
+    const Rect visible = control->VisibleClientBounds().Intersected(dirty);
     if (visible.Empty()) continue;
     const Rect clip = canvas.ToCanvas(visible);
     forms_web_clip_push(clip.left, clip.top, clip.width, clip.height);
