@@ -1,8 +1,8 @@
-#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <map>
-#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "forms/exception.h"
 #include "forms/graphics.h"
@@ -11,7 +11,7 @@ namespace forms {
 
 namespace {
 
-bool ParseHexColor(const std::string& text, Color& out) {
+bool ParseHexColor(std::string_view text, Color& out) {
   if (text.size() != 7 || text[0] != '#') return false;
   unsigned value = 0;
   for (std::size_t i = 1; i < text.size(); ++i) {
@@ -33,15 +33,66 @@ bool ParseHexColor(const std::string& text, Color& out) {
   return true;
 }
 
+// Whitespace-separated words and numbers of one XPM line. A string stream would do, but it
+// drags the whole locale library into the Windows .exe (two thirds of its bytes) for the few
+// numbers of the icon's header.
+class Words {
+ public:
+  explicit Words(std::string_view text) : text_(text) {}
+
+  bool Next(std::string_view& word) {
+    SkipSpace();
+    const std::size_t start = at_;
+    while (at_ < text_.size() && !IsSpace(text_[at_])) ++at_;
+    word = text_.substr(start, at_ - start);
+    return !word.empty();
+  }
+
+  // A decimal number with an optional sign that fits an int; it may run straight into the
+  // next word, as with a stream.
+  bool NextInt(int& out) {
+    SkipSpace();
+    bool negative = false;
+    if (at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-')) {
+      negative = text_[at_] == '-';
+      ++at_;
+    }
+    const std::size_t digits = at_;
+    long long value = 0;
+    while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') {
+      value = value * 10 + (text_[at_] - '0');
+      if (value > std::numeric_limits<int>::max() + 1LL) return false;
+      ++at_;
+    }
+    if (at_ == digits) return false;
+    if (negative) value = -value;
+    if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min()) {
+      return false;
+    }
+    out = static_cast<int>(value);
+    return true;
+  }
+
+ private:
+  static bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+  void SkipSpace() {
+    while (at_ < text_.size() && IsSpace(text_[at_])) ++at_;
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
 }  // namespace
 
 Picture PictureFromXpm(const char* const* lines, int lineCount) {
   if (lineCount < 1) throw Exception("XPM: no header");
   int width = 0, height = 0, colorCount = 0, charsPerPixel = 0;
   {
-    std::istringstream header(lines[0]);
-    header >> width >> height >> colorCount >> charsPerPixel;
-    if (!header || width <= 0 || height <= 0 || colorCount <= 0 || charsPerPixel <= 0 ||
+    Words header(lines[0]);
+    const bool read = header.NextInt(width) && header.NextInt(height) &&
+                      header.NextInt(colorCount) && header.NextInt(charsPerPixel);
+    if (!read || width <= 0 || height <= 0 || colorCount <= 0 || charsPerPixel <= 0 ||
         lineCount < 1 + colorCount + height) {
       throw Exception("XPM: bad header");
     }
@@ -55,11 +106,11 @@ Picture PictureFromXpm(const char* const* lines, int lineCount) {
   for (int i = 0; i < colorCount; ++i) {
     const std::string line = lines[1 + i];
     if (line.size() < cpp) throw Exception("XPM: bad colour line");
-    std::istringstream rest(line.substr(cpp));
-    std::string key, value;
+    Words rest(std::string_view(line).substr(cpp));
+    std::string_view key, value;
     Entry entry{colors::Black, false};
     bool found = false;
-    while (rest >> key >> value) {
+    while (rest.Next(key) && rest.Next(value)) {
       if (key != "c") continue;
       found = true;
       if (value == "None" || value == "none") {
