@@ -212,6 +212,37 @@ TEST(Xpm, ReadsTheIconAndRejectsBrokenPictures) {
   EXPECT_THROW(forms::PictureFromXpm(good, 3), forms::Exception);
 }
 
+TEST(Xpm, ReadsHeaderNumbersAndColourWordsAsWhitespaceSeparated) {
+  struct Case {
+    const char* header;
+    const char* colour;
+    bool valid;
+  };
+  const Case cases[] = {
+      {" \t2  1 1\t1 ", "a\tc  #00FF00", true},
+      {"+2 1 1 1", "a c #00FF00", true},
+      {"2 1 1 1 extra words", "a s name c #00FF00", true},
+      {"2 1 1", "a c #00FF00", false},
+      {"2 1 x 1", "a c #00FF00", false},
+      {"2 1 - 1", "a c #00FF00", false},
+      {"2 99999999999 1 1", "a c #00FF00", false},
+      {"2 1 1 1", "a c", false},
+      {"2 1 1 1", "a m #00FF00", false},
+      {"2 1 1 1", "a c #00FF0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.header) + " / " + c.colour);
+    const char* const lines[] = {c.header, c.colour, "aa"};
+    if (c.valid) {
+      const forms::Picture p = forms::PictureFromXpm(lines, 3);
+      EXPECT_EQ(p.width, 2);
+      EXPECT_EQ(p.At(1, 0), forms::colors::Lime);
+    } else {
+      EXPECT_THROW(forms::PictureFromXpm(lines, 3), forms::Exception);
+    }
+  }
+}
+
 TEST(PictureRuns, StretchedRunsSkipTransparentPixels) {
   const char* const xpm[] = {"3 2 3 1", "r c #FF0000", "y c #FFFF00", ". c None", "rr.", "ry."};
   const forms::Picture p = forms::PictureFromXpm(xpm, 6);
