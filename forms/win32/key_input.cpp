@@ -1,9 +1,8 @@
 #include "forms/win32/key_input.h"
 
-#include <commctrl.h>
-
 #include "forms/application.h"
 #include "forms/win32/form_window.h"
+#include "forms/win32/subclass.h"
 
 namespace forms::win32 {
 
@@ -34,8 +33,7 @@ bool KeepsTextIntact(WPARAM key) {
   }
 }
 
-LRESULT CALLBACK MemoKeysProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                              DWORD_PTR) {
+LRESULT MemoKeysProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, void*) {
   switch (message) {
     case WM_GETDLGCODE:
       // Not the edit's own answer, which also asks for every key (Return, Escape, Tab) and
@@ -51,7 +49,7 @@ LRESULT CALLBACK MemoKeysProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
     default:
       break;
   }
-  return DefSubclassProc(edit, message, wParam, lParam);
+  return CallNext(MemoKeysProc, edit, message, wParam, lParam);
 }
 
 }  // namespace
@@ -73,7 +71,7 @@ bool PreviewKey(const MSG& message) {
 }
 
 void KeepKeysInMemo(HWND edit) {
-  SetWindowSubclass(edit, MemoKeysProc, 2, 0);
+  Hook(edit, MemoKeysProc, nullptr);
 }
 
 }  // namespace forms::win32
