@@ -19,6 +19,8 @@ namespace forms::win32 {
 namespace {
 
 constexpr wchar_t WindowClassName[] = L"brisaque";
+// The most pixels painted off screen at once (four bytes each).
+constexpr int BandPixels = 256 * 1024;
 
 void RegisterWindowClass(WNDPROC procedure) {
   static bool registered = false;
@@ -170,20 +172,26 @@ void FormWindow::Paint() {
   const RECT& r = paint.rcPaint;
   const int width = r.right - r.left, height = r.bottom - r.top;
   if (width > 0 && height > 0) {
-    // Painted whole off screen and copied at once, so a moving disc never shows half drawn.
+    // Painted off screen and copied at once, so a moving disc never shows half drawn. A large
+    // area, such as the first paint of the maximized window, goes in bands of a megabyte or so:
+    // a buffer of the whole window was most of the game's peak memory.
+    const int bandHeight = std::clamp(BandPixels / width, 1, height);
     HDC buffer = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, bandHeight);
     HGDIOBJ old = SelectObject(buffer, bitmap);
-    // The buffer's origin is the paint area's corner.
     const ClientMapping mapping = Mapping();
-    const Rect area = mapping.ToLogical({r.left, r.top, width, height});
-    GdiCanvas canvas(buffer, {scale_, scrollX_ + r.left, scrollY_ + r.top});
-    canvas.FillRect(area, form_.FormColor);
-    for (const auto& control : form_.Controls()) {
-      if (control->IsWindowed() || !control->Showing()) continue;
-      control->Paint(canvas, control->ClientBounds());
+    for (int top = static_cast<int>(r.top); top < r.bottom; top += bandHeight) {
+      const int rows = std::min(bandHeight, static_cast<int>(r.bottom) - top);
+      const Rect area = mapping.ToLogical({r.left, top, width, rows});
+      // The buffer's origin is the band's corner.
+      GdiCanvas canvas(buffer, {scale_, scrollX_ + r.left, scrollY_ + top});
+      canvas.FillRect(area, form_.FormColor);
+      for (const auto& control : form_.Controls()) {
+        if (control->IsWindowed() || !control->Showing()) continue;
+        control->Paint(canvas, control->ClientBounds());
+      }
+      BitBlt(dc, r.left, top, width, rows, buffer, 0, 0, SRCCOPY);
     }
-    BitBlt(dc, r.left, r.top, width, height, buffer, 0, 0, SRCCOPY);
     SelectObject(buffer, old);
     DeleteObject(bitmap);
     DeleteDC(buffer);
