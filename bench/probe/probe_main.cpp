@@ -10,15 +10,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace {
 
 struct Options {
   std::string game, reference, json;
   std::string against;  // empty: the Xlib + Xft reference, with the goals
+  std::string goals;    // "section.name<=ratio,...": the goals against that other reference
+  std::string gameFile, referenceFile;  // program files whose sizes are compared
   int startupPairs = 40;
   int dragPairs = 5;
   int motions = 3000;
@@ -34,7 +39,9 @@ struct Options {
       << "usage: bench_probe --game PATH --reference PATH --json FILE [--startup-pairs N]\n"
          "  [--drag-pairs N] [--motions N] [--replay-runs N] [--server-pid PID]\n"
          "  [--valgrind PATH --callgrind-dir DIR [--short-drag N] [--long-drag N]]\n"
-         "  [--against TEXT]   what the reference is, when not the Xlib + Xft one (no goals)\n";
+         "  [--against TEXT]   what the reference is, when not the Xlib + Xft one (no goals)\n"
+         "  [--goals section.name<=RATIO,...]   the goals against that reference\n"
+         "  [--game-file PATH --reference-file PATH]   compare the sizes of the program files\n";
   std::exit(2);
 }
 
@@ -56,6 +63,9 @@ Options Parse(int argc, char** argv) {
   text("reference", o.reference);
   text("json", o.json);
   text("against", o.against);
+  text("goals", o.goals);
+  text("game-file", o.gameFile);
+  text("reference-file", o.referenceFile);
   text("valgrind", o.valgrind);
   text("callgrind-dir", o.callgrindDirectory);
   number("startup-pairs", o.startupPairs);
@@ -70,6 +80,29 @@ Options Parse(int argc, char** argv) {
   if (o.game.empty() || o.reference.empty() || o.json.empty()) Usage();
   if (!o.valgrind.empty() && o.callgrindDirectory.empty()) Usage();
   return o;
+}
+
+// "startup.wall_ms<=1.25,file.kib<=3" into its names and ratios.
+std::map<std::string, double> ParseGoals(const std::string& text) {
+  std::map<std::string, double> goals;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(',', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string item = text.substr(at, end - at);
+    const std::size_t sign = item.find("<=");
+    if (sign == std::string::npos || sign == 0) Usage();
+    goals[item.substr(0, sign)] = std::stod(item.substr(sign + 2));
+    at = end + 1;
+  }
+  return goals;
+}
+
+double FileBytes(const std::string& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error) throw std::runtime_error("cannot read the size of " + path);
+  return static_cast<double>(size);
 }
 
 void Say(const std::string& what) {
@@ -88,6 +121,14 @@ int main(int argc, char** argv) {
     if (!o.against.empty()) {
       results.against = o.against;
       results.goals = false;
+    }
+    if (!o.goals.empty()) {
+      results.ratioGoals = ParseGoals(o.goals);
+      results.goals = true;
+    }
+    if (!o.gameFile.empty() && !o.referenceFile.empty()) {
+      results.gameFileBytes = FileBytes(o.gameFile);
+      results.referenceFileBytes = FileBytes(o.referenceFile);
     }
     results.screenWidth = screen.Bounds().width;
     results.screenHeight = screen.Bounds().height;

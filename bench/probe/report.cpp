@@ -163,6 +163,23 @@ std::vector<Row> Rows(const Results& r) {
     cpu.goalText = "ratio <= 0.1";
     rows.push_back(cpu);
   }
+  if (r.gameFileBytes > 0 && r.referenceFileBytes > 0) {
+    Row file = NewRow("file", "kib", "program file size", "KiB");
+    file.measured = Single(r.gameFileBytes / 1024);
+    file.against = Single(r.referenceFileBytes / 1024);
+    file.ratio = Single(r.gameFileBytes / r.referenceFileBytes);
+    rows.push_back(file);
+  }
+  if (!r.ratioGoals.empty()) {
+    for (Row& row : rows) {
+      const auto goal = r.ratioGoals.find(row.section + "." + row.key);
+      row.kind = goal != r.ratioGoals.end() ? Kind::RatioAtMost : Kind::Info;
+      row.goal = goal != r.ratioGoals.end() ? goal->second : 0;
+      char text[48];
+      std::snprintf(text, sizeof text, "ratio <= %g", row.goal);
+      row.goalText = row.kind == Kind::Info ? "" : text;
+    }
+  }
   return rows;
 }
 

@@ -5,6 +5,7 @@
 #include "bench/probe/replay_bench.h"
 #include "bench/probe/startup_bench.h"
 
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,6 +18,11 @@ struct Results {
   // run against another yardstick reports its figures without them.
   std::string against = "the Xlib + Xft reference";
   bool goals = true;
+  // Goals of another yardstick, "section.name" to the largest ratio, that replace the Xlib +
+  // Xft ones: the figures not named have none.
+  std::map<std::string, double> ratioGoals;
+  // The sizes of the two program files, in bytes, when given (0: not measured).
+  double gameFileBytes = 0, referenceFileBytes = 0;
   int screenWidth = 0, screenHeight = 0;
   std::vector<StartupPair> startup;
   // Drag runs of the game and the reference, in alternating pairs.
