@@ -1,8 +1,10 @@
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "forms/exception.h"
 #include "forms/graphics.h"
@@ -33,15 +35,40 @@ bool ParseHexColor(const std::string& text, Color& out) {
   return true;
 }
 
+// The words of a line, split at blanks. Read by hand: a string stream would set up the C++
+// locale machinery at start-up, for the one icon the game reads.
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  const auto blank = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+  };
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && blank(line[i])) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !blank(line[i])) ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+bool ParseInt(std::string_view word, int& out) {
+  if (!word.empty() && word.front() == '+') word.remove_prefix(1);
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), out);
+  return error == std::errc() && end == word.data() + word.size();
+}
+
 }  // namespace
 
 Picture PictureFromXpm(const char* const* lines, int lineCount) {
   if (lineCount < 1) throw Exception("XPM: no header");
   int width = 0, height = 0, colorCount = 0, charsPerPixel = 0;
   {
-    std::istringstream header(lines[0]);
-    header >> width >> height >> colorCount >> charsPerPixel;
-    if (!header || width <= 0 || height <= 0 || colorCount <= 0 || charsPerPixel <= 0 ||
+    const std::vector<std::string_view> header = Words(lines[0]);
+    const bool read = header.size() >= 4 && ParseInt(header[0], width) &&
+                      ParseInt(header[1], height) && ParseInt(header[2], colorCount) &&
+                      ParseInt(header[3], charsPerPixel);
+    if (!read || width <= 0 || height <= 0 || colorCount <= 0 || charsPerPixel <= 0 ||
         lineCount < 1 + colorCount + height) {
       throw Exception("XPM: bad header");
     }
@@ -55,11 +82,13 @@ Picture PictureFromXpm(const char* const* lines, int lineCount) {
   for (int i = 0; i < colorCount; ++i) {
     const std::string line = lines[1 + i];
     if (line.size() < cpp) throw Exception("XPM: bad colour line");
-    std::istringstream rest(line.substr(cpp));
-    std::string key, value;
+    const std::vector<std::string_view> words = Words(std::string_view(line).substr(cpp));
     Entry entry{colors::Black, false};
     bool found = false;
-    while (rest >> key >> value) {
+    // Pairs of a key and its value; a key left without one is ignored.
+    for (std::size_t w = 0; w + 1 < words.size(); w += 2) {
+      const std::string_view key = words[w];
+      const std::string value(words[w + 1]);
       if (key != "c") continue;
       found = true;
       if (value == "None" || value == "none") {
