@@ -112,10 +112,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_COMPRESSION_TYPE "xz")
 set(CPACK_STRIP_FILES ON)
-# The shared libraries come from dpkg-shlibdeps reading the executable. The font is the one
-# thing it cannot see: the forms library asks for Liberation Sans by name, and the layouts
-# are measured for its metrics.
+# The shared libraries come from dpkg-shlibdeps reading the executable. It cannot see the font
+# (the forms library asks for Liberation Sans by name, and the layouts are measured for its
+# metrics) nor the Present library, which the game opens only when a replay first waits for
+# the display's frames.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libxpresent1")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

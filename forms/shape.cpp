@@ -1,5 +1,7 @@
 #include "forms/shape.h"
 
+#include <algorithm>
+
 namespace forms {
 
 void Shape::SetPen(const Pen& pen) {
@@ -15,8 +17,16 @@ void Shape::SetBrush(const Brush& brush) {
 }
 
 void Shape::Paint(Canvas& canvas, const Rect& at) const {
-  canvas.FillRect(at, brush_.color);
-  if (pen_.width > 0) canvas.FrameRect(at, pen_);
+  // The pen's colour over the whole shape and the brush's over what the outline leaves: two
+  // fills where the face and the outline's four strips would be five, for the same pixels. A
+  // dragged disc repaints the discs and pegs it passes at every motion.
+  const int w = std::min({pen_.width, (at.width + 1) / 2, (at.height + 1) / 2});
+  if (w <= 0) {
+    canvas.FillRect(at, brush_.color);
+    return;
+  }
+  canvas.FillRect(at, pen_.color);
+  canvas.FillRect({at.left + w, at.top + w, at.width - 2 * w, at.height - 2 * w}, brush_.color);
 }
 
 }  // namespace forms

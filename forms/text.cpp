@@ -29,7 +29,7 @@ class EstimatingMeasurer : public TextMeasurer {
     const double px = FontPixelSize(font);
     const double advance = px * (font.bold ? 0.6 : 0.55);
     return {static_cast<int>(std::lround(advance * static_cast<double>(CodePoints(utf8)))),
-            static_cast<int>(std::ceil(px * 1.2))};
+            EstimatedLineHeight(font)};
   }
 };
 
@@ -70,6 +70,10 @@ const TextMeasurer& CurrentTextMeasurer() {
 
 void InstallTextMeasurer(std::unique_ptr<TextMeasurer> measurer) {
   if (measurer) Installed() = std::move(measurer);
+}
+
+int EstimatedLineHeight(const Font& font) {
+  return static_cast<int>(std::ceil(FontPixelSize(font) * 1.2));
 }
 
 int FontPixelSize(const Font& font) {

@@ -40,5 +40,7 @@ std::vector<std::string> WrapText(std::string_view utf8, const Font& font, int w
 
 // Pixel size of a font height as layouts give it (negative: character height).
 int FontPixelSize(const Font& font);
+// A line of the font as high as a proportional sans serif's usually is, without the font.
+int EstimatedLineHeight(const Font& font);
 
 }  // namespace forms

@@ -101,7 +101,8 @@ Picture PictureFromXpm(const char* const* lines, int lineCount) {
     Color color;
     bool none;
   };
-  std::map<std::string, Entry> palette;
+  // Looked up by a view of each pixel's characters, so reading a pixel allocates nothing.
+  std::map<std::string, Entry, std::less<>> palette;
   const auto cpp = static_cast<std::size_t>(charsPerPixel);
   for (int i = 0; i < colorCount; ++i) {
     const std::string line = lines[1 + i];
@@ -131,7 +132,7 @@ Picture PictureFromXpm(const char* const* lines, int lineCount) {
     const char* row = lines[1 + colorCount + y];
     if (std::strlen(row) < cpp * static_cast<std::size_t>(width)) throw Exception("XPM: short row");
     for (int x = 0; x < width; ++x) {
-      const auto it = palette.find(std::string(row + static_cast<std::size_t>(x) * cpp, cpp));
+      const auto it = palette.find(std::string_view(row + static_cast<std::size_t>(x) * cpp, cpp));
       if (it == palette.end()) throw Exception("XPM: unknown pixel");
       picture.pixels.push_back(it->second.color);
       picture.transparent.push_back(it->second.none);

@@ -3,6 +3,7 @@
 // private Xvfb and says which X server process to charge the server's CPU time to.
 #include "bench/probe/callgrind_bench.h"
 #include "bench/probe/drag_bench.h"
+#include "bench/probe/peer_bench.h"
 #include "bench/probe/replay_bench.h"
 #include "bench/probe/report.h"
 #include "bench/probe/startup_bench.h"
@@ -32,6 +33,9 @@ struct Options {
   std::string valgrind;  // empty: no callgrind counts
   std::string callgrindDirectory;
   int shortDrag = 200, longDrag = 1200;
+  // Another toolkit's game, measured for its map time and memory beside the game's.
+  std::string peer, peerTitle, peerName;
+  int peerPairs = 9;
 };
 
 [[noreturn]] void Usage() {
@@ -41,7 +45,10 @@ struct Options {
          "  [--valgrind PATH --callgrind-dir DIR [--short-drag N] [--long-drag N]]\n"
          "  [--against TEXT]   what the reference is, when not the Xlib + Xft one (no goals)\n"
          "  [--goals section.name<=RATIO,...]   the goals against that reference\n"
-         "  [--game-file PATH --reference-file PATH]   compare the sizes of the program files\n";
+         "  [--game-file PATH --reference-file PATH]   compare the sizes of the program files\n"
+         "  [--peer PATH --peer-title TITLE [--peer-name TEXT] [--peer-pairs N]]\n"
+         "                     another program, found by its window's title, whose map time and\n"
+         "                     memory are measured beside the game's\n";
   std::exit(2);
 }
 
@@ -68,6 +75,10 @@ Options Parse(int argc, char** argv) {
   text("reference-file", o.referenceFile);
   text("valgrind", o.valgrind);
   text("callgrind-dir", o.callgrindDirectory);
+  text("peer", o.peer);
+  text("peer-title", o.peerTitle);
+  text("peer-name", o.peerName);
+  number("peer-pairs", o.peerPairs);
   number("startup-pairs", o.startupPairs);
   number("drag-pairs", o.dragPairs);
   number("motions", o.motions);
@@ -79,6 +90,8 @@ Options Parse(int argc, char** argv) {
   o.server = server;
   if (o.game.empty() || o.reference.empty() || o.json.empty()) Usage();
   if (!o.valgrind.empty() && o.callgrindDirectory.empty()) Usage();
+  if (!o.peer.empty() && o.peerTitle.empty()) Usage();
+  if (o.peerName.empty()) o.peerName = o.peer;
   return o;
 }
 
@@ -154,6 +167,13 @@ int main(int argc, char** argv) {
     Say("replay, " + std::to_string(o.replayRuns) + " runs");
     for (int i = 0; i < o.replayRuns; ++i) {
       results.replay.push_back(probe::MeasureReplay(screen, game));
+    }
+
+    if (!o.peer.empty()) {
+      Say("beside " + o.peerName + ", " + std::to_string(o.peerPairs) + " alternating pairs");
+      results.peerName = o.peerName;
+      results.peer =
+          probe::MeasurePeer(screen, game, {o.peerName, {o.peer}, o.peerTitle}, o.peerPairs);
     }
 
     if (!o.valgrind.empty()) {

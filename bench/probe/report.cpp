@@ -83,10 +83,10 @@ std::vector<Row> Rows(const Results& r) {
   if (!r.startup.empty()) {
     startupRow(
         "wall_ms", "start-up wall time to first paint", "ms",
-        [](const StartupSample& s) { return s.wallMs; }, Kind::RatioAtMost, 1.3, "ratio <= 1.3");
+        [](const StartupSample& s) { return s.wallMs; }, Kind::RatioAtMost, 1.15, "ratio <= 1.15");
     startupRow(
         "cpu_ms", "start-up CPU of the program", "ms",
-        [](const StartupSample& s) { return s.cpuMs; }, Kind::RatioAtMost, 2.0, "ratio <= 2");
+        [](const StartupSample& s) { return s.cpuMs; }, Kind::RatioAtMost, 1.15, "ratio <= 1.15");
     startupRow(
         "server_cpu_ms", "start-up CPU of the X server", "ms",
         [](const StartupSample& s) { return s.serverCpuMs; }, Kind::Info, 0, "");
@@ -95,8 +95,8 @@ std::vector<Row> Rows(const Results& r) {
         [](const StartupSample& s) { return s.mapMs; }, Kind::Info, 0, "");
     startupRow(
         "peak_rss_mib", "peak resident memory", "MiB",
-        [](const StartupSample& s) { return s.peakRssMiB; }, Kind::RatioAtMost, 1.6,
-        "ratio <= 1.6");
+        [](const StartupSample& s) { return s.peakRssMiB; }, Kind::RatioAtMost, 1.2,
+        "ratio <= 1.2");
   }
   const std::size_t dragPairs = std::min(r.gameDrag.size(), r.referenceDrag.size());
   if (dragPairs > 0) {
@@ -119,7 +119,7 @@ std::vector<Row> Rows(const Results& r) {
       rows.push_back(row);
     };
     dragRow("cpu_us_per_motion", "drag: program CPU per motion event", "us",
-            &DragSample::cpuUsPerMotion, Kind::ValueBelow, 100, "game < 100 us");
+            &DragSample::cpuUsPerMotion, Kind::RatioAtMost, 1.5, "ratio <= 1.5");
     dragRow("server_cpu_us_per_motion", "drag: X server CPU per motion event", "us",
             &DragSample::serverCpuUsPerMotion, Kind::Info, 0, "");
     dragRow("area_percent_per_motion", "drag: area drawn per motion, of client", "%",
@@ -136,6 +136,9 @@ std::vector<Row> Rows(const Results& r) {
     perMotion.measured = Single(c.gamePerMotion);
     perMotion.against = Single(c.referencePerMotion);
     perMotion.ratio = Single(c.gamePerMotion / c.referencePerMotion);
+    perMotion.kind = Kind::RatioAtMost;
+    perMotion.goal = 2.0;
+    perMotion.goalText = "ratio <= 2";
     rows.push_back(perMotion);
     Row startup =
         NewRow("callgrind", "startup_instructions", "start-up to exit, instructions", "MIr");
@@ -143,6 +146,20 @@ std::vector<Row> Rows(const Results& r) {
     startup.against = Single(c.referenceStartup / 1e6);
     startup.ratio = Single(c.gameStartup / c.referenceStartup);
     rows.push_back(startup);
+  }
+  if (!r.peer.empty()) {
+    // Against another toolkit's game rather than the reference: no goal, a standing.
+    using P = PeerPair;
+    Row map = NewRow("peer", "map_ms", "peer: wall time to window mapped", "ms");
+    map.measured = Of<P>(r.peer, [](const P& p) { return p.game.mapMs; });
+    map.against = Of<P>(r.peer, [](const P& p) { return p.peer.mapMs; });
+    map.ratio = Of<P>(r.peer, [](const P& p) { return p.game.mapMs / p.peer.mapMs; });
+    rows.push_back(map);
+    Row rss = NewRow("peer", "peak_rss_mib", "peer: peak resident memory", "MiB");
+    rss.measured = Of<P>(r.peer, [](const P& p) { return p.game.peakRssMiB; });
+    rss.against = Of<P>(r.peer, [](const P& p) { return p.peer.peakRssMiB; });
+    rss.ratio = Of<P>(r.peer, [](const P& p) { return p.game.peakRssMiB / p.peer.peakRssMiB; });
+    rows.push_back(rss);
   }
   if (!r.replay.empty()) {
     using S = ReplaySample;
@@ -220,7 +237,12 @@ void PrintTable(const Results& r, std::ostream& out) {
       << (r.instructions ? "; callgrind drags of " + std::to_string(r.instructions->shortDrag) +
                                " and " + std::to_string(r.instructions->longDrag) + " motions"
                          : std::string())
-      << ".\n\n"
+      << ".\n"
+      << (r.peer.empty()
+              ? std::string()
+              : "\"peer\": the game against " + r.peerName + ", " + std::to_string(r.peer.size()) +
+                    " alternating pairs, each closed 2 s after its window is mapped.\n")
+      << "\n"
       << line;
   for (const Row& row : Rows(r)) {
     std::string goal = r.goals ? row.goalText : "";
@@ -239,7 +261,8 @@ void WriteJson(const Results& r, const std::string& path) {
       << "},\n  \"runs\": {\"startup_pairs\": " << r.startup.size()
       << ", \"drag_pairs\": " << std::min(r.gameDrag.size(), r.referenceDrag.size())
       << ", \"drag_motions\": " << (r.gameDrag.empty() ? 0 : r.gameDrag.front().motions)
-      << ", \"replay_runs\": " << r.replay.size() << "},\n  \"figures\": [";
+      << ", \"replay_runs\": " << r.replay.size() << ", \"peer_pairs\": " << r.peer.size()
+      << "},\n  \"peer\": \"" << r.peerName << "\",\n  \"figures\": [";
   bool first = true;
   for (const Row& row : Rows(r)) {
     out << (first ? "\n" : ",\n") << "    {\"section\": \"" << row.section << "\", \"name\": \""

@@ -2,6 +2,7 @@
 
 #include "bench/probe/callgrind_bench.h"
 #include "bench/probe/drag_bench.h"
+#include "bench/probe/peer_bench.h"
 #include "bench/probe/replay_bench.h"
 #include "bench/probe/startup_bench.h"
 
@@ -29,6 +30,9 @@ struct Results {
   std::vector<DragSample> gameDrag, referenceDrag;
   std::vector<ReplaySample> replay;
   std::optional<InstructionCounts> instructions;
+  // Map time and memory of the game and of another toolkit's game, in alternating pairs.
+  std::string peerName;
+  std::vector<PeerPair> peer;
 };
 
 // The figures as a table for a person, and the same figures as JSON for a machine.

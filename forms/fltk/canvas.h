@@ -6,9 +6,19 @@
 namespace forms::fltk {
 
 // Draws what the controls paint with FLTK's drawing calls, inside the canvas widget's draw().
+//
+// The canvas keeps the part of the window the control being painted may touch, and cuts its
+// rectangles to it itself: X already clips to the region of the paint, and a clip of X's per
+// control would cost a region of FLTK's and a request to the server for every control that a
+// moving disc passes over. Text and slanted lines, which it cannot cut, are clipped by X.
 class FltkCanvas : public Canvas {
  public:
   explicit FltkCanvas(const ClientMapping& mapping) : mapping_(mapping) {}
+
+  // Where the next control paints, in window pixels.
+  void ClipTo(const Rect& onWindow) { clip_ = onWindow; }
+  // A rectangle given in window pixels.
+  void FillWindowRect(const Rect& r, Color c);
 
   void FillRect(const Rect& r, Color c) override;
   void Text(int x, int y, std::string_view utf8, const Font& font) override;
@@ -18,9 +28,10 @@ class FltkCanvas : public Canvas {
   void SlantedLine(int x1, int y1, int x2, int y2, Color c) override;
 
  private:
-  void FillWindowRect(const Rect& r, Color c);
+  void UseColor(Color c);
 
   ClientMapping mapping_;
+  Rect clip_;
 };
 
 }  // namespace forms::fltk

@@ -10,6 +10,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 namespace forms::fltk {
 
@@ -24,26 +25,29 @@ CanvasWidget::~CanvasWidget() {
 }
 
 void CanvasWidget::draw() {
-  int X = 0, Y = 0, W = 0, H = 0;
-  fl_clip_box(x(), y(), w(), h(), X, Y, W, H);
-  if (W <= 0 || H <= 0) return;
-  fl_push_clip(X, Y, W, H);
-  fl_color(ToFl(form_.FormColor));
-  fl_rectf(X, Y, W, H);
+  // X clips to the region of the paint; its bounding box, cut to the widget, is all that
+  // anything below may touch. (FLTK's fl_clip_box would build and intersect regions for it.)
+  Rect box{x(), y(), w(), h()};
+  if (const Fl_Region region = fl_clip_region(); region != nullptr) {
+    XRectangle extent{};
+    XClipBox(region, &extent);
+    box = box.Intersected({extent.x, extent.y, extent.width, extent.height});
+  }
+  if (box.Empty()) return;
   const ClientMapping mapping = Mapping();
-  const Rect dirty = mapping.ToLogical({X, Y, W, H});
   FltkCanvas canvas(mapping);
+  canvas.ClipTo(box);
+  canvas.FillWindowRect(box, form_.FormColor);
+  const Rect dirty = mapping.ToLogical(box);
   for (const auto& control : form_.Controls()) {
     if (control->IsWindowed() || !control->Showing()) continue;
     const Rect visible = control->VisibleClientBounds().Intersected(dirty);
     if (visible.Empty()) continue;
-    const Rect onWindow = mapping.ToWindow(visible);
+    const Rect onWindow = mapping.ToWindow(visible).Intersected(box);
     if (!fl_not_clipped(onWindow.left, onWindow.top, onWindow.width, onWindow.height)) continue;
-    fl_push_clip(onWindow.left, onWindow.top, onWindow.width, onWindow.height);
+    canvas.ClipTo(onWindow);
     control->Paint(canvas, control->ClientBounds());
-    fl_pop_clip();
   }
-  fl_pop_clip();
 }
 
 int CanvasWidget::handle(int event) {

@@ -8,6 +8,8 @@ namespace forms::fltk {
 
 // A logical length or position in display pixels at `scale`.
 inline int ScaledLength(int v, double scale) {
+  // Most displays show the game at its own size; a repaint maps many lengths.
+  if (scale == 1.0) return v;
   return static_cast<int>(std::lround(v * scale));
 }
 
@@ -39,7 +41,7 @@ struct ClientMapping {
 
  private:
   int Scaled(int v) const { return ScaledLength(v, scale); }
-  int Unscaled(int v) const { return static_cast<int>(std::floor(v / scale)); }
+  int Unscaled(int v) const { return scale == 1.0 ? v : static_cast<int>(std::floor(v / scale)); }
 };
 
 // A rectangle of logical pixels (of the client area or of the screen) in display pixels.

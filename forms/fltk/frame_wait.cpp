@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xpresent.h>
 #include <X11/extensions/Xrandr.h>
+#include <dlfcn.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -47,7 +48,8 @@ double OutputHertz(Display* display, Window window) {
       double lines = mode.vTotal;
       if (mode.modeFlags & RR_DoubleScan) lines *= 2;
       if (mode.modeFlags & RR_Interlace) lines /= 2;
-      if (mode.hTotal != 0 && lines != 0) hertz = static_cast<double>(mode.dotClock) / (mode.hTotal * lines);
+      if (mode.hTotal != 0 && lines != 0)
+        hertz = static_cast<double>(mode.dotClock) / (mode.hTotal * lines);
     }
     XRRFreeCrtcInfo(crtc);
   }
@@ -65,12 +67,32 @@ Bool IsPresentComplete(Display*, XEvent* event, XPointer arg) {
          event->xcookie.evtype == PresentCompleteNotify;
 }
 
+// The three calls of the Present library the frame wait makes. The library is opened when the
+// first replay waits for a frame, not linked: every start of the game would otherwise load and
+// relocate it for a replay that most games never ask for.
+struct PresentCalls {
+  decltype(&XPresentQueryExtension) queryExtension = nullptr;
+  decltype(&XPresentSelectInput) selectInput = nullptr;
+  decltype(&XPresentNotifyMSC) notifyMsc = nullptr;
+
+  bool Load() {
+    void* library = dlopen("libXpresent.so.1", RTLD_LAZY | RTLD_LOCAL);
+    if (library == nullptr) return false;
+    queryExtension =
+        reinterpret_cast<decltype(queryExtension)>(dlsym(library, "XPresentQueryExtension"));
+    selectInput = reinterpret_cast<decltype(selectInput)>(dlsym(library, "XPresentSelectInput"));
+    notifyMsc = reinterpret_cast<decltype(notifyMsc)>(dlsym(library, "XPresentNotifyMSC"));
+    return queryExtension != nullptr && selectInput != nullptr && notifyMsc != nullptr;
+  }
+};
+
 // The Present extension's frame counter, asked about the window the replay draws in.
 class PresentClock {
  public:
   explicit PresentClock(Display* display) : display_(display) {
     int event = 0, error = 0;
-    available_ = XPresentQueryExtension(display, &opcode_, &event, &error) != 0;
+    // Without the library, the pacer keeps time by the refresh rate alone.
+    available_ = present_.Load() && present_.queryExtension(display, &opcode_, &event, &error) != 0;
   }
 
   bool Available() const { return available_; }
@@ -80,12 +102,12 @@ class PresentClock {
   // earlier request is dropped.
   bool WaitForFrame(Window window, FrameClock::time_point deadline) {
     if (std::find(selected_.begin(), selected_.end(), window) == selected_.end()) {
-      XPresentSelectInput(display_, window, PresentCompleteNotifyMask);
+      present_.selectInput(display_, window, PresentCompleteNotifyMask);
       selected_.push_back(window);
     }
     const std::uint32_t serial = ++serial_;
     // The frame after the last one seen, or, if that one has passed, the next one.
-    XPresentNotifyMSC(display_, window, serial, lastMsc_ + 1, 1, 0);
+    present_.notifyMsc(display_, window, serial, lastMsc_ + 1, 1, 0);
     CompleteMatch match{opcode_};
     for (;;) {
       XEvent event;
@@ -115,6 +137,7 @@ class PresentClock {
 
  private:
   Display* display_;
+  PresentCalls present_;
   bool available_ = false;
   int opcode_ = 0;
   std::vector<Window> selected_;

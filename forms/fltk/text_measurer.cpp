@@ -17,8 +17,12 @@ class FontMeasurer : public TextMeasurer {
   explicit FontMeasurer(double scale) : scale_(scale) {}
 
   TextSize Measure(std::string_view utf8, const Font& font) const override {
+    // Nothing of an empty caption is drawn (the win label's, until the game is won): opening
+    // its font, one more matched, loaded and sized, would only tell the height of a line that
+    // is never shown.
+    if (utf8.empty()) return {0, EstimatedLineHeight(font)};
     SelectFont(font, scale_);
-    const double width = utf8.empty() ? 0.0 : fl_width(utf8.data(), static_cast<int>(utf8.size()));
+    const double width = fl_width(utf8.data(), static_cast<int>(utf8.size()));
     return {Logical(width), Logical(fl_height())};
   }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -153,6 +154,52 @@ TEST(Canvas, AnOutlineIsFourStripsInsideTheRectangle) {
     canvas.FrameRect(c.r, {forms::colors::Black, c.pen});
     EXPECT_EQ(canvas.fills, c.strips)
         << "pen " << c.pen << " on " << c.r.width << "x" << c.r.height;
+  }
+}
+
+// Every pixel of a small grid, as the fills asked for left it.
+class PixelCanvas : public forms::Canvas {
+ public:
+  static constexpr int Size = 16;
+  forms::Color pixels[Size][Size]{};
+
+  void FillRect(const forms::Rect& r, forms::Color c) override {
+    for (int y = std::max(r.top, 0); y < std::min(r.Bottom(), Size); ++y) {
+      for (int x = std::max(r.left, 0); x < std::min(r.Right(), Size); ++x) pixels[y][x] = c;
+    }
+  }
+  void Text(int, int, std::string_view, const forms::Font&) override {}
+  void DrawPicture(const forms::Rect&, const forms::Picture&) override {}
+
+ protected:
+  void SlantedLine(int, int, int, int, forms::Color) override {}
+};
+
+TEST(Shape, PaintsItsFaceAndAnOutlineInsideItsBounds) {
+  struct Case {
+    forms::Rect r;
+    int pen;
+  };
+  // Ordinary, thick, a pen wider than half the shape, no pen, a line one pixel high, empty.
+  const Case cases[] = {{{2, 3, 10, 6}, 1}, {{0, 0, 16, 16}, 3}, {{4, 4, 5, 9}, 4},
+                        {{1, 1, 7, 7}, 0},  {{3, 5, 9, 1}, 1},   {{3, 5, 0, 4}, 1}};
+  for (const Case& c : cases) {
+    forms::Form form;
+    auto& shape = form.Create<forms::Shape>();
+    shape.SetPen({forms::colors::Red, c.pen});
+    shape.SetBrush({forms::colors::Black});
+    PixelCanvas painted, expected;
+    shape.Paint(painted, c.r);
+    // What it shows: the face, and the outline's strips over it.
+    expected.FillRect(c.r, forms::colors::Black);
+    if (c.pen > 0) expected.FrameRect(c.r, {forms::colors::Red, c.pen});
+    for (int y = 0; y < PixelCanvas::Size; ++y) {
+      for (int x = 0; x < PixelCanvas::Size; ++x) {
+        ASSERT_EQ(painted.pixels[y][x], expected.pixels[y][x])
+            << "pixel " << x << "," << y << " of a " << c.r.width << "x" << c.r.height
+            << " shape, pen " << c.pen;
+      }
+    }
   }
 }
 
