@@ -1,8 +1,11 @@
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
-#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "forms/exception.h"
 #include "forms/graphics.h"
@@ -11,7 +14,28 @@ namespace forms {
 
 namespace {
 
-bool ParseHexColor(const std::string& text, Color& out) {
+// The words of a line, as the blanks between them split it. A string stream would do, but would
+// bring the whole of the C++ locale into the browser's download for these few words.
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && blank(line[i])) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !blank(line[i])) ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+bool ParseInt(std::string_view word, int& out) {
+  const char* end = word.data() + word.size();
+  const auto [stop, error] = std::from_chars(word.data(), end, out);
+  return error == std::errc{} && stop == end;
+}
+
+bool ParseHexColor(std::string_view text, Color& out) {
   if (text.size() != 7 || text[0] != '#') return false;
   unsigned value = 0;
   for (std::size_t i = 1; i < text.size(); ++i) {
@@ -39,9 +63,10 @@ Picture PictureFromXpm(const char* const* lines, int lineCount) {
   if (lineCount < 1) throw Exception("XPM: no header");
   int width = 0, height = 0, colorCount = 0, charsPerPixel = 0;
   {
-    std::istringstream header(lines[0]);
-    header >> width >> height >> colorCount >> charsPerPixel;
-    if (!header || width <= 0 || height <= 0 || colorCount <= 0 || charsPerPixel <= 0 ||
+    const std::vector<std::string_view> header = Words(lines[0]);
+    if (header.size() < 4 || !ParseInt(header[0], width) || !ParseInt(header[1], height) ||
+        !ParseInt(header[2], colorCount) || !ParseInt(header[3], charsPerPixel) || width <= 0 ||
+        height <= 0 || colorCount <= 0 || charsPerPixel <= 0 ||
         lineCount < 1 + colorCount + height) {
       throw Exception("XPM: bad header");
     }
@@ -50,21 +75,22 @@ Picture PictureFromXpm(const char* const* lines, int lineCount) {
     Color color;
     bool none;
   };
-  std::map<std::string, Entry> palette;
+  // Looked up by a view of the row: no string is made per pixel.
+  std::map<std::string, Entry, std::less<>> palette;
   const auto cpp = static_cast<std::size_t>(charsPerPixel);
   for (int i = 0; i < colorCount; ++i) {
     const std::string line = lines[1 + i];
     if (line.size() < cpp) throw Exception("XPM: bad colour line");
-    std::istringstream rest(line.substr(cpp));
-    std::string key, value;
+    const std::vector<std::string_view> rest = Words(std::string_view(line).substr(cpp));
     Entry entry{colors::Black, false};
     bool found = false;
-    while (rest >> key >> value) {
-      if (key != "c") continue;
+    // Key and value pairs; a key left without its value ends the line.
+    for (std::size_t k = 0; k + 1 < rest.size(); k += 2) {
+      if (rest[k] != "c") continue;
       found = true;
-      if (value == "None" || value == "none") {
+      if (rest[k + 1] == "None" || rest[k + 1] == "none") {
         entry.none = true;
-      } else if (!ParseHexColor(value, entry.color)) {
+      } else if (!ParseHexColor(rest[k + 1], entry.color)) {
         throw Exception("XPM: colour must be #rrggbb or None");
       }
     }
@@ -80,7 +106,7 @@ Picture PictureFromXpm(const char* const* lines, int lineCount) {
     const char* row = lines[1 + colorCount + y];
     if (std::strlen(row) < cpp * static_cast<std::size_t>(width)) throw Exception("XPM: short row");
     for (int x = 0; x < width; ++x) {
-      const auto it = palette.find(std::string(row + static_cast<std::size_t>(x) * cpp, cpp));
+      const auto it = palette.find(std::string_view(row + static_cast<std::size_t>(x) * cpp, cpp));
       if (it == palette.end()) throw Exception("XPM: unknown pixel");
       picture.pixels.push_back(it->second.color);
       picture.transparent.push_back(it->second.none);
