@@ -192,7 +192,6 @@ var FormsWebLibrary = {
     f.client = client;
     f.surface = surface;
     f.canvas = canvas;
-    f.ctx = canvas.getContext('2d', {alpha: false});
     if (isMain) {
       var root = document.getElementById('form-main') || document.body;
       var menu = document.createElement('div');
@@ -243,7 +242,7 @@ var FormsWebLibrary = {
         e.preventDefault();
         FormsWeb.deliver(id, function() { _web_default_button(id); });
       });
-      document.body.appendChild(dialog);
+      // The page takes the dialog when it first opens: until then it costs the page nothing.
       f.root = dialog;
       f.dialog = dialog;
     }
@@ -384,7 +383,10 @@ var FormsWebLibrary = {
   },
 
   forms_web_paint_begin: function(id, x, y, width, height, color) {
-    var ctx = FormsWeb.forms[id].ctx;
+    var f = FormsWeb.forms[id];
+    // A form's drawing context is made for its first paint, the dialogs' when they first open.
+    if (!f.ctx) f.ctx = f.canvas.getContext('2d', {alpha: false});
+    var ctx = f.ctx;
     FormsWeb.ctx = ctx;
     ctx.save();
     ctx.beginPath();
@@ -456,6 +458,7 @@ var FormsWebLibrary = {
       document.title = f.caption;
       f.root.hidden = false;
     } else if (!f.dialog.open) {
+      if (!f.dialog.isConnected) document.body.appendChild(f.dialog);
       f.dialog.showModal();
     }
   },

@@ -290,6 +290,21 @@ TEST(Xpm, ReadsHeaderNumbersAndColourWordsAsWhitespaceSeparated) {
   }
 }
 
+// The header and colour lines are read word by word, whatever the blanks between the words.
+TEST(Xpm, ReadsWordsWhateverTheBlanks) {
+  const char* const spaced[] = {"  2\t1  2 1  0 0", "a  s  mask  c\t#00FF00", "b c none", "ba"};
+  const forms::Picture p = forms::PictureFromXpm(spaced, 4);
+  EXPECT_EQ(p.width, 2);
+  EXPECT_TRUE(p.TransparentAt(0, 0));
+  EXPECT_EQ(p.At(1, 0), forms::colors::Lime);
+  const char* const notANumber[] = {"2 x 1 1", "a c #FF0000", "aa"};
+  const char* const shortHeader[] = {"1 1 1", "a c #FF0000", "a"};
+  const char* const noColour[] = {"1 1 1 1", "a s mask", "a"};
+  EXPECT_THROW(forms::PictureFromXpm(notANumber, 3), forms::Exception);
+  EXPECT_THROW(forms::PictureFromXpm(shortHeader, 3), forms::Exception);
+  EXPECT_THROW(forms::PictureFromXpm(noColour, 3), forms::Exception);
+}
+
 TEST(PictureRuns, StretchedRunsSkipTransparentPixels) {
   const char* const xpm[] = {"3 2 3 1", "r c #FF0000", "y c #FFFF00", ". c None", "rr.", "ry."};
   const forms::Picture p = forms::PictureFromXpm(xpm, 6);
