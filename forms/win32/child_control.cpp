@@ -47,13 +47,18 @@ void ChildControl::Sync(const ClientMapping& mapping) {
   SetWindowPos(handle_, nullptr, at.left, at.top, at.width, at.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
   std::wstring text = TextOf(control_);
+  bool repaint = false;
   if (text != shownText_) {
     SetWindowTextW(handle_, text.c_str());
     shownText_ = std::move(text);
+    repaint = true;
   }
   if (const auto* button = dynamic_cast<const Button*>(&control_)) {
-    SendMessageW(handle_, BM_SETSTYLE, button->Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    // The default button's frame is painted with the rest of the button (PaintButton).
+    repaint = repaint || button->Default != shownDefault_;
+    shownDefault_ = button->Default;
   }
+  if (repaint) InvalidateRect(handle_, nullptr, FALSE);
   EnableWindow(handle_, control_.Enabled() ? TRUE : FALSE);
   ShowWindow(handle_, control_.Showing() ? SW_SHOWNA : SW_HIDE);
 }
@@ -65,9 +70,10 @@ std::unique_ptr<ChildControl> MakeChildControl(Control& control, HWND parent, in
   DWORD exStyle = 0;
   HFONT font = FontHandle(formFont, scale);
   auto* memo = dynamic_cast<Memo*>(&control);
-  if (const auto* button = dynamic_cast<const Button*>(&control)) {
+  if (dynamic_cast<const Button*>(&control) != nullptr) {
     windowClass = L"BUTTON";
-    style |= button->Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    // Painted by the program (PaintButton), in colours that stay solid on every display.
+    style |= BS_OWNERDRAW;
   } else if (memo != nullptr) {
     windowClass = L"EDIT";
     // No ES_AUTOHSCROLL: a multi-line edit without it wraps at word boundaries.
