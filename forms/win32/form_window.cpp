@@ -80,7 +80,8 @@ FormWindow* FormWindow::FromHandle(HWND window) {
 }
 
 HMENU FormWindow::BuildMenu() const {
-  if (form_.Menu == nullptr || form_.Menu->Items().empty()) return nullptr;
+  // The menu bar is part of the system's frame, as tall as its title bar.
+  if (form_.Menu == nullptr || form_.Menu->Items().empty() || !HasSystemFrames()) return nullptr;
   HMENU bar = CreateMenu();
   int id = MenuIdBase;
   for (const auto& item : form_.Menu->Items()) {
