@@ -30,6 +30,14 @@ std::wstring TextOf(const Control& control) {
   return {};
 }
 
+// A button the program paints itself reports a second click in quick succession as a double
+// click, without pressing in or clicking; a push button takes it as one more click.
+LRESULT CALLBACK ButtonClicksProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR) {
+  if (message == WM_LBUTTONDBLCLK) message = WM_LBUTTONDOWN;
+  return DefSubclassProc(button, message, wParam, lParam);
+}
+
 }  // namespace
 
 int ChildControl::TabOrder() const {
@@ -88,6 +96,7 @@ std::unique_ptr<ChildControl> MakeChildControl(Control& control, HWND parent, in
                                 GetModuleHandleW(nullptr), nullptr);
   if (handle == nullptr) return nullptr;
   SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (memo == nullptr) SetWindowSubclass(handle, ButtonClicksProc, 1, 0);
   if (memo != nullptr) {
     WatchMemoMouse(handle, *memo);
     KeepKeysInMemo(handle);
