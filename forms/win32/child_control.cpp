@@ -30,6 +30,14 @@ std::wstring TextOf(const Control& control) {
   return {};
 }
 
+// A button the program paints itself reports a second click in quick succession as a double
+// click, without pressing in or clicking; a push button takes it as one more click.
+LRESULT CALLBACK ButtonClicksProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR) {
+  if (message == WM_LBUTTONDBLCLK) message = WM_LBUTTONDOWN;
+  return DefSubclassProc(button, message, wParam, lParam);
+}
+
 }  // namespace
 
 int ChildControl::TabOrder() const {
@@ -47,13 +55,18 @@ void ChildControl::Sync(const ClientMapping& mapping) {
   SetWindowPos(handle_, nullptr, at.left, at.top, at.width, at.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
   std::wstring text = TextOf(control_);
+  bool repaint = false;
   if (text != shownText_) {
     SetWindowTextW(handle_, text.c_str());
     shownText_ = std::move(text);
+    repaint = true;
   }
   if (const auto* button = dynamic_cast<const Button*>(&control_)) {
-    SendMessageW(handle_, BM_SETSTYLE, button->Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    // The default button's frame is painted with the rest of the button (PaintButton).
+    repaint = repaint || button->Default != shownDefault_;
+    shownDefault_ = button->Default;
   }
+  if (repaint) InvalidateRect(handle_, nullptr, FALSE);
   EnableWindow(handle_, control_.Enabled() ? TRUE : FALSE);
   ShowWindow(handle_, control_.Showing() ? SW_SHOWNA : SW_HIDE);
 }
@@ -65,9 +78,10 @@ std::unique_ptr<ChildControl> MakeChildControl(Control& control, HWND parent, in
   DWORD exStyle = 0;
   HFONT font = FontHandle(formFont, scale);
   auto* memo = dynamic_cast<Memo*>(&control);
-  if (const auto* button = dynamic_cast<const Button*>(&control)) {
+  if (dynamic_cast<const Button*>(&control) != nullptr) {
     windowClass = L"BUTTON";
-    style |= button->Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    // Painted by the program (PaintButton), in colours that stay solid on every display.
+    style |= BS_OWNERDRAW;
   } else if (memo != nullptr) {
     windowClass = L"EDIT";
     // No ES_AUTOHSCROLL: a multi-line edit without it wraps at word boundaries.
@@ -82,6 +96,7 @@ std::unique_ptr<ChildControl> MakeChildControl(Control& control, HWND parent, in
                                 GetModuleHandleW(nullptr), nullptr);
   if (handle == nullptr) return nullptr;
   SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (memo == nullptr) SetWindowSubclass(handle, ButtonClicksProc, 1, 0);
   if (memo != nullptr) {
     WatchMemoMouse(handle, *memo);
     KeepKeysInMemo(handle);

@@ -24,7 +24,8 @@ class ChildControl {
   // Where Tab visits the control, as the layout orders it.
   int TabOrder() const;
 
-  // Brings the native window in line with the control: place, text, enabled and shown state.
+  // Brings the native window in line with the control: place, text, default, enabled and shown
+  // state.
   // The mapping places the control's logical bounds in its parent's window pixels.
   void Sync(const ClientMapping& mapping);
 
@@ -35,6 +36,8 @@ class ChildControl {
   // What the window shows, so an unchanged text is not set again: setting an edit's text
   // moves its caret and selection back to the start.
   std::wstring shownText_;
+  // Whether the button shows the default button's frame.
+  bool shownDefault_ = false;
 };
 
 // The native window for a windowed control, or null for a kind this back end does not know.

@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "forms/application.h"
+#include "forms/button.h"
 #include "forms/memo.h"
+#include "forms/win32/button_face.h"
 #include "forms/win32/frame_wait.h"
 #include "forms/win32/gdi_canvas.h"
 #include "forms/win32/gdi_fonts.h"
@@ -80,7 +82,8 @@ FormWindow* FormWindow::FromHandle(HWND window) {
 }
 
 HMENU FormWindow::BuildMenu() const {
-  if (form_.Menu == nullptr || form_.Menu->Items().empty()) return nullptr;
+  // The menu bar is part of the system's frame, as tall as its title bar.
+  if (form_.Menu == nullptr || form_.Menu->Items().empty() || !HasSystemFrames()) return nullptr;
   HMENU bar = CreateMenu();
   int id = MenuIdBase;
   for (const auto& item : form_.Menu->Items()) {
@@ -145,6 +148,15 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       Command(wParam, lParam);
       return 0;
+    case WM_DRAWITEM: {
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      const ChildControl* child = item.CtlType == ODT_BUTTON ? ChildOf(item.hwndItem) : nullptr;
+      const auto* button =
+          child != nullptr ? dynamic_cast<const Button*>(&child->Source()) : nullptr;
+      if (button == nullptr) return FALSE;
+      PaintButton(item, button->Default);
+      return TRUE;
+    }
     case WM_CTLCOLORSTATIC: {
       // A read-only edit asks for the dialog grey; the rules box is white paper, in the ink
       // its font asks for.

@@ -31,8 +31,11 @@ void FormWindow::UpdateLayout() {
   const Rect extent = Mapping().ToWindow(form_.ContentExtent()).Offset(scrollX_, scrollY_);
   const ScrollBarLayout bars =
       LayOutScrollBars(extent.Right(), extent.Bottom(), fullW, fullH, thickness, barHeight);
-  const bool vertical = bars.vertical, horizontal = bars.horizontal;
-  const int innerW = bars.innerWidth, innerH = bars.innerHeight;
+  // Scroll bars are as thick as the system's frame is tall: where that has no room, neither
+  // have they, and the window shows what fits.
+  const bool scrolls = HasSystemFrames();
+  const bool vertical = scrolls && bars.vertical, horizontal = scrolls && bars.horizontal;
+  const int innerW = scrolls ? bars.innerWidth : fullW, innerH = scrolls ? bars.innerHeight : fullH;
   if (vertical != verticalBar_) ShowScrollBar(handle_, SB_VERT, vertical ? TRUE : FALSE);
   if (horizontal != horizontalBar_) ShowScrollBar(handle_, SB_HORZ, horizontal ? TRUE : FALSE);
   verticalBar_ = vertical;

@@ -7,12 +7,16 @@ namespace forms::win32 {
 DWORD WindowStyle(const Form& form) {
   // The canvas paints around the native controls, never over them.
   const DWORD common = WS_CLIPCHILDREN;
+  // The system menu keeps Alt+F4 closing a window that has no title bar.
+  if (!HasSystemFrames()) {
+    return common | WS_POPUP | WS_SYSMENU | (form.Border == BorderStyle::Dialog ? WS_BORDER : 0);
+  }
   if (form.Border == BorderStyle::Dialog) return common | WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
   return common | WS_OVERLAPPEDWINDOW;
 }
 
 DWORD WindowExStyle(const Form& form) {
-  return form.Border == BorderStyle::Dialog ? WS_EX_DLGMODALFRAME : 0;
+  return form.Border == BorderStyle::Dialog && HasSystemFrames() ? WS_EX_DLGMODALFRAME : 0;
 }
 
 namespace {

@@ -69,7 +69,8 @@ class ColourDepth : public GameTest, public ::testing::WithParamInterface<int> {
  protected:
   // Wine draws in a colour map of its own, which only a window manager installs on the screen
   // (as every 8-bit desktop has one do): without one its windows show through the server's
-  // default map, in colours that have nothing to do with the game's.
+  // default map, in colours that have nothing to do with the game's. Nothing the game can ask
+  // of Windows' palette calls changes that: Wine's X11 driver never installs a colour map.
   SessionOptions Options() const override {
     return {.windowManager = CurrentRunConfig().WindowsGame() && GetParam() == 8,
             .depth = GetParam()};
@@ -100,17 +101,37 @@ class ColourDepth : public GameTest, public ::testing::WithParamInterface<int> {
   }
 
   // An enabled caption is black; a greyed one a grey clearly darker than the face and clearly
-  // lighter than black, so that it reads as disabled text rather than vanishing.
+  // lighter than black, so that it reads as disabled text rather than vanishing. The face
+  // around the caption is one solid colour: a face dithered out of colours the screen lacks
+  // scatters dots of the caption's grey all over it, and a greyed caption is lost in them.
   void ExpectCaption(const Frame& frame, const expected::ButtonPlace& button, bool enabled) const {
     SCOPED_TRACE(button.caption);
     const Box inside = button.box.Inset(4);
     const Rgb face = MostCommon(frame, inside);
     EXPECT_TRUE(IsButtonFaceLike(face)) << "a face of " << Describe(face);
     const auto greyInk = [face](Rgb c) { return IsNeutral(c) && c.g >= 64 && c.g + 40 <= face.g; };
-    EXPECT_GT(enabled ? frame.Count(inside, IsDarkInk) : frame.Count(inside, greyInk), 30)
-        << "no readable caption";
+    const auto ink = [&](Rgb c) { return enabled ? IsDarkInk(c) : greyInk(c); };
+    EXPECT_GT(frame.Count(inside, ink), 30) << "no readable caption";
     if (!enabled) {
       EXPECT_EQ(frame.Count(inside, IsDarkInk), 0) << "not greyed";
+    }
+
+    // The caption's rows: those with ink in them, the first to the last.
+    int first = inside.Bottom(), last = inside.top - 1;
+    for (int y = inside.top; y < inside.Bottom(); ++y) {
+      if (frame.Count({inside.left, y, inside.width, 1}, ink) == 0) continue;
+      first = std::min(first, y);
+      last = y;
+    }
+    // One line of text, with face above and below it.
+    EXPECT_LE(last - first + 1, inside.height - 4) << "ink over the whole face";
+    // Above the caption, and below it past the pixel a greyed caption's light copy may take.
+    for (const Box& margin :
+         {Box{inside.left, inside.top, inside.width, first - inside.top},
+          Box{inside.left, last + 2, inside.width, inside.Bottom() - last - 2}}) {
+      if (margin.height <= 0) continue;
+      EXPECT_EQ(frame.Count(margin, [face](Rgb c) { return c != face; }), 0)
+          << "a face that is not one colour, " << Describe(face) << " mostly";
     }
   }
 };

@@ -41,25 +41,11 @@ std::vector<Box> LimeColumns(const Image& screen, const Box& window) {
   return runs;
 }
 
-// Wine draws a Windows program's title bar, frame and menu bar at the desktop's DPI itself: at
-// 10000 dpi the title bar alone is taller than the screen, and the window lies off it whatever
-// scale the game draws its own content at.
-constexpr int WinesLargestUsableDpi = 1000;
-
-std::string WhyNotAtDpi(int dpi) {
-  if (const std::string why = CurrentRunConfig().WhyNoDpi(); !why.empty()) return why;
-  if (CurrentRunConfig().WindowsGame() && dpi > WinesLargestUsableDpi) {
-    return "Wine sizes the window's own title bar and menu bar by the DPI, off the screen at " +
-           std::to_string(dpi) + " dpi";
-  }
-  return "";
-}
-
 class DisplayScale : public ::testing::TestWithParam<DpiCase> {};
 
 TEST_P(DisplayScale, SpacesThePegsByTheScaleOfTheDesktopsDpi) {
   const DpiCase& c = GetParam();
-  if (const std::string why = WhyNotAtDpi(c.dpi); !why.empty()) GTEST_SKIP() << why;
+  if (const std::string why = CurrentRunConfig().WhyNoDpi(); !why.empty()) GTEST_SKIP() << why;
   GameSession game("DisplayScale." + std::to_string(c.dpi) + "dpi",
                    {.xftDpi = c.dpi, .scale = 1, .windowManager = false, .findBoard = false});
   const Image screen = game.Screen().Grab();
@@ -85,7 +71,7 @@ class UnreasonableDpi : public GameTest {
  protected:
   SessionOptions Options() const override { return {.xftDpi = 10000, .scale = 3}; }
   void SetUp() override {
-    if (const std::string why = WhyNotAtDpi(Options().xftDpi); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = CurrentRunConfig().WhyNoDpi(); !why.empty()) GTEST_SKIP() << why;
     GameTest::SetUp();
   }
 };
