@@ -149,16 +149,17 @@ std::vector<Row> Rows(const Results& r) {
   }
   if (!r.peer.empty()) {
     // Against another toolkit's game rather than the reference: no goal, a standing.
-    using P = PeerPair;
+    using Peer = PeerPair;
     Row map = NewRow("peer", "map_ms", "peer: wall time to window mapped", "ms");
-    map.measured = Of<P>(r.peer, [](const P& p) { return p.game.mapMs; });
-    map.against = Of<P>(r.peer, [](const P& p) { return p.peer.mapMs; });
-    map.ratio = Of<P>(r.peer, [](const P& p) { return p.game.mapMs / p.peer.mapMs; });
+    map.measured = Of<Peer>(r.peer, [](const Peer& p) { return p.game.mapMs; });
+    map.against = Of<Peer>(r.peer, [](const Peer& p) { return p.peer.mapMs; });
+    map.ratio = Of<Peer>(r.peer, [](const Peer& p) { return p.game.mapMs / p.peer.mapMs; });
     rows.push_back(map);
     Row rss = NewRow("peer", "peak_rss_mib", "peer: peak resident memory", "MiB");
-    rss.measured = Of<P>(r.peer, [](const P& p) { return p.game.peakRssMiB; });
-    rss.against = Of<P>(r.peer, [](const P& p) { return p.peer.peakRssMiB; });
-    rss.ratio = Of<P>(r.peer, [](const P& p) { return p.game.peakRssMiB / p.peer.peakRssMiB; });
+    rss.measured = Of<Peer>(r.peer, [](const Peer& p) { return p.game.peakRssMiB; });
+    rss.against = Of<Peer>(r.peer, [](const Peer& p) { return p.peer.peakRssMiB; });
+    rss.ratio =
+        Of<Peer>(r.peer, [](const Peer& p) { return p.game.peakRssMiB / p.peer.peakRssMiB; });
     rows.push_back(rss);
   }
   if (!r.replay.empty()) {
