@@ -11,7 +11,6 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 namespace forms::fltk {
@@ -34,7 +33,7 @@ MemoWidget::~MemoWidget() {
   // The buffer goes before FLTK's part of the box, which must not reach it then. Detached the
   // ordinary way, FLTK would first lay out the removal of the whole text, which nobody sees.
   if (buffer() == nullptr) return;
-  text_->remove_modify_callback(buffer_modified_cb, this);
+  text_->remove_modify_callback(TextModified, this);
   text_->remove_predelete_callback(buffer_predelete_cb, this);
   mBuffer = nullptr;
 }
@@ -58,13 +57,32 @@ void MemoWidget::Sync(const ClientMapping& mapping) {
   // Each change of width lays the whole text out again, and so does each change of text: the
   // box takes its place while its buffer is still empty, and then the text, measured once.
   caretWidening_ = std::max(0, mapping.ToWindowLength(ToolkitCaretWidth) - ToolkitCaretWidth);
-  if (buffer() == nullptr) buffer(text_.get());
+  if (buffer() == nullptr) {
+    buffer(text_.get());
+    text_->remove_modify_callback(buffer_modified_cb, this);
+    text_->add_modify_callback(TextModified, this);
+  }
   SyncPlacement(*this, *memo_, mapping);
-  const std::string wanted = memo_->Text();
-  char* held = text_->text();
-  const bool same = wanted == held;
-  std::free(held);
-  if (!same) text_->text(wanted.c_str());
+  std::string wanted = memo_->Text();
+  if (wanted != shown_) {
+    text_->text(wanted.c_str());
+    shown_ = std::move(wanted);
+  }
+}
+
+void MemoWidget::TextModified(int pos, int inserted, int deleted, int restyled,
+                              const char* deletedText, void* widget) {
+  auto* self = static_cast<MemoWidget*>(widget);
+  // A selection that grows or shrinks changes no text, but FLTK would still work out again
+  // where the lines around it wrap, in a scratch copy of them made for each step of a drag:
+  // those short-lived blocks, each a little longer or shorter than the last, are what drove
+  // the C library's heap up by 128 KiB steps over long play. Nothing moves, so the characters
+  // are only painted again.
+  if (inserted == 0 && deleted == 0) {
+    self->redisplay_range(pos, pos + restyled);
+    return;
+  }
+  buffer_modified_cb(pos, inserted, deleted, restyled, deletedText, widget);
 }
 
 void MemoWidget::resize(int x, int y, int w, int h) {

@@ -9,6 +9,7 @@
 #include <FL/Fl_Text_Editor.H>
 
 #include <memory>
+#include <string>
 
 namespace forms::fltk {
 
@@ -34,9 +35,14 @@ class MemoWidget : public Fl_Text_Editor, public ControlWidget {
   void NotifyMouseDown();
   bool KeyKeepsTextIntact() const;
   void HideScrollBars();
+  static void TextModified(int pos, int inserted, int deleted, int restyled,
+                           const char* deletedText, void* widget);
 
   Memo* memo_;
   std::unique_ptr<Fl_Text_Buffer> text_;
+  // What the buffer holds, kept to be compared with the memo's text without a copy of the
+  // buffer's at every layout.
+  std::string shown_;
   ClientMapping mapping_;
   // Re-wrapping lays the whole text out again, so it is asked for only when it changes.
   int wrapping_ = -1;

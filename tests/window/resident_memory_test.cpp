@@ -6,13 +6,15 @@
 // hang on timing as much as on the game. The C library grows its heap 132 KiB at a time, 1.5 %
 // of the whole, whenever a request finds no free block large enough, and whether the last such
 // step falls before or after the first figure is a matter of luck; and input sent faster than
-// the game reads it stays queued. Each test prints both figures, split into anonymous memory
-// and pages mapped from files.
+// the game reads it stays queued (Xlib keeps every queue entry it ever made, 208 bytes each).
+// Each test prints both figures, split into anonymous memory and pages mapped from files, and
+// leaves the game's smaps at each figure beside the screenshots, to show which mapping grew.
 #include <gtest/gtest.h>
 
 #include <sys/syscall.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -102,11 +104,21 @@ class ResidentMemory : public GameTest {
       if (now == before) break;
       before = now;
     }
+    // Which mapping grew, for whoever has to find out.
+    {
+      std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+      std::ofstream out(CurrentRunConfig().outputDirectory /
+                        (testing::UnitTest::GetInstance()->current_test_info()->name() +
+                         std::string(".") + std::to_string(++checkpoints_) + ".smaps"));
+      out << in.rdbuf();
+    }
     std::cout << "resident " << ProcField(pid, "status", "VmRSS:")
               << " KiB: " << ProcField(pid, "status", "RssAnon:") << " anonymous, "
               << ProcField(pid, "status", "RssFile:") << " mapped from files\n";
     return ProcField(pid, "status", "VmRSS:");
   }
+
+  int checkpoints_ = 0;
 
   void ExpectLevelsOff(long first, long second, const char* what) {
     ASSERT_GT(first, 0) << "no resident set read";
