@@ -1,13 +1,12 @@
 #include "forms/win32/child_control.h"
 
-#include <commctrl.h>
-
 #include "forms/application.h"
 #include "forms/button.h"
 #include "forms/memo.h"
 #include "forms/win32/gdi_fonts.h"
 #include "forms/win32/key_input.h"
 #include "forms/win32/memo_mouse.h"
+#include "forms/win32/subclass.h"
 #include "forms/win32/wide_text.h"
 
 namespace forms::win32 {
@@ -32,10 +31,9 @@ std::wstring TextOf(const Control& control) {
 
 // A button the program paints itself reports a second click in quick succession as a double
 // click, without pressing in or clicking; a push button takes it as one more click.
-LRESULT CALLBACK ButtonClicksProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                  DWORD_PTR) {
+LRESULT ButtonClicksProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, void*) {
   if (message == WM_LBUTTONDBLCLK) message = WM_LBUTTONDOWN;
-  return DefSubclassProc(button, message, wParam, lParam);
+  return CallNext(ButtonClicksProc, button, message, wParam, lParam);
 }
 
 }  // namespace
@@ -96,7 +94,7 @@ std::unique_ptr<ChildControl> MakeChildControl(Control& control, HWND parent, in
                                 GetModuleHandleW(nullptr), nullptr);
   if (handle == nullptr) return nullptr;
   SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  if (memo == nullptr) SetWindowSubclass(handle, ButtonClicksProc, 1, 0);
+  if (memo == nullptr) Hook(handle, ButtonClicksProc, nullptr);
   if (memo != nullptr) {
     WatchMemoMouse(handle, *memo);
     KeepKeysInMemo(handle);
