@@ -10,12 +10,16 @@ void Canvas::FrameRect(const Rect& r, const Pen& pen) {
   // keeping it inside the rectangle. Laid out in logical pixels, each strip scales with the
   // edges of the shape it belongs to, so an outline is exact and as thick on every side at any
   // display scale.
-  const int w = std::min({pen.width, (r.width + 1) / 2, (r.height + 1) / 2});
+  const int w = OutlineWidth(r, pen);
   if (w <= 0) return;
   FillRect({r.left, r.top, r.width, w}, pen.color);
   FillRect({r.left, r.Bottom() - w, r.width, w}, pen.color);
   FillRect({r.left, r.top + w, w, r.height - 2 * w}, pen.color);
   FillRect({r.Right() - w, r.top + w, w, r.height - 2 * w}, pen.color);
+}
+
+int Canvas::OutlineWidth(const Rect& r, const Pen& pen) {
+  return std::min({pen.width, (r.width + 1) / 2, (r.height + 1) / 2});
 }
 
 void Canvas::Line(int x1, int y1, int x2, int y2, Color c) {

@@ -15,6 +15,8 @@ class Canvas {
   virtual void FillRect(const Rect& r, Color c) = 0;
   // A line of `pen.width` pixels along the inside of `r`.
   void FrameRect(const Rect& r, const Pen& pen);
+  // How wide that line is: the pen's width, but never more than half of `r`.
+  static int OutlineWidth(const Rect& r, const Pen& pen);
   // A one-pixel line through both end points, which it includes.
   void Line(int x1, int y1, int x2, int y2, Color c);
   // One line of text, its cell's top-left corner at (x, y).

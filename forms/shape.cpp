@@ -1,7 +1,5 @@
 #include "forms/shape.h"
 
-#include <algorithm>
-
 namespace forms {
 
 void Shape::SetPen(const Pen& pen) {
@@ -20,7 +18,7 @@ void Shape::Paint(Canvas& canvas, const Rect& at) const {
   // The pen's colour over the whole shape and the brush's over what the outline leaves: two
   // fills where the face and the outline's four strips would be five, for the same pixels. A
   // dragged disc repaints the discs and pegs it passes at every motion.
-  const int w = std::min({pen_.width, (at.width + 1) / 2, (at.height + 1) / 2});
+  const int w = Canvas::OutlineWidth(at, pen_);
   if (w <= 0) {
     canvas.FillRect(at, brush_.color);
     return;
