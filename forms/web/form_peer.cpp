@@ -128,9 +128,12 @@ void WebFormPeer::Sync(Control& control) {
 
 void WebFormPeer::Show() {
   shown_ = true;
-  forms_web_show(id_);
   UpdateLayout();
+  // Painted while the form is still out of sight: the canvas then needs none of the page's styles
+  // for its fonts, and the browser works out the styles and layout of the form's new elements
+  // once, for the frame that shows the form with its board already drawn.
   Paint();
+  forms_web_show(id_);
 }
 
 void WebFormPeer::Hide() {

@@ -185,7 +185,8 @@ var FormsWebLibrary = {
     client.style.background = FormsWeb.color(color);
     var surface = document.createElement('div');
     surface.className = 'surface';
-    var canvas = document.createElement('canvas');
+    // The page's head made the main form's canvas early (see index.html).
+    var canvas = (isMain && Module['board']) || document.createElement('canvas');
     canvas.className = 'board';
     surface.appendChild(canvas);
     client.appendChild(surface);
@@ -445,7 +446,10 @@ var FormsWebLibrary = {
   },
 
   forms_web_measure: function(text, length, pixels, bold, out) {
-    if (!FormsWeb.measureCtx) FormsWeb.measureCtx = document.createElement('canvas').getContext('2d');
+    // The head's context, whose faces it has already used once, or one of its own.
+    if (!FormsWeb.measureCtx) {
+      FormsWeb.measureCtx = Module['measureContext'] || document.createElement('canvas').getContext('2d');
+    }
     var ctx = FormsWeb.measureCtx;
     var metrics = FormsWeb.useFont(ctx, pixels, bold);
     HEAPF64[out >> 3] = length > 0 ? ctx.measureText(UTF8ToString(text, length)).width : 0;
