@@ -16,6 +16,8 @@ var FormsWebLibrary = {
     clips: 0,
     measureCtx: null,
     barThickness: -1,
+    // The main form's menu bar, in CSS pixels, as the desktop games' one-line menu bar.
+    menuBarHeight: 20,
 
     color: function(c) {
       return '#' + ('00000' + (c >>> 0).toString(16)).slice(-6);
@@ -199,6 +201,7 @@ var FormsWebLibrary = {
       menu.className = 'menubar';
       menu.setAttribute('role', 'menubar');
       menu.style.background = FormsWeb.color(color);
+      menu.style.height = FormsWeb.menuBarHeight + 'px';
       root.appendChild(menu);
       root.appendChild(client);
       f.root = root;
@@ -352,8 +355,15 @@ var FormsWebLibrary = {
     var f = FormsWeb.forms[id];
     var w, h, bar;
     if (f.isMain) {
-      w = f.client.offsetWidth;
-      h = f.client.offsetHeight;
+      if (f.root.hidden) {
+        // Not laid out before it is first shown: the form fills the page, which has no scroll
+        // bars of its own, and its client everything under the menu bar.
+        w = document.documentElement.clientWidth;
+        h = Math.max(0, document.documentElement.clientHeight - FormsWeb.menuBarHeight);
+      } else {
+        w = f.client.offsetWidth;
+        h = f.client.offsetHeight;
+      }
       bar = FormsWeb.scrollBarThickness();
     } else {
       w = f.designWidth;

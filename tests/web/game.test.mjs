@@ -122,7 +122,17 @@ test('start screen: pegs and discs to the pixel, counter, rules and buttons, at 
         rules: document.querySelector('textarea').value,
         readOnly: document.querySelector('textarea').readOnly,
         canvas: [document.querySelector('canvas.board').width, document.querySelector('canvas.board').style.width],
+        overflow: [getComputedStyle(document.querySelector('.client')).overflowX,
+          getComputedStyle(document.querySelector('.client')).overflowY],
       }));
+      // The layout fits the page: no scroll bars (headless Chromium hides them, so asked of the
+      // style), and the top-aligned bevel spans the client as its 1-pixel line under the menu.
+      assert.deepEqual(dom.overflow, ['hidden', 'hidden'], `${dpr}x scroll bars`);
+      for (const x of [10, 400, 780]) {
+        const [left, top] = at(game, x, 0);
+        assert.deepEqual(pixelAt(image, Math.round(left * dpr), Math.round(top * dpr)), [128, 128, 128],
+          `${dpr}x bevel at ${x}`);
+      }
       assert.equal(dom.title, 'Vaudrenne');
       assert.deepEqual(dom.menu, ['About']);
       // In tab order.
