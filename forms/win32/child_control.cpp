@@ -30,10 +30,14 @@ std::wstring TextOf(const Control& control) {
 }
 
 // A button the program paints itself reports a second click in quick succession as a double
-// click, without pressing in or clicking; a push button takes it as one more click.
-LRESULT ButtonClicksProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, void*) {
+// click, without pressing in or clicking; a push button takes it as one more click. Its
+// background is not erased first: the painting covers every pixel of it (PaintButton), and the
+// erase asks the parent for a brush and fills the button for nothing, six times over as the
+// main window is first shown.
+LRESULT OwnerDrawnButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, void*) {
+  if (message == WM_ERASEBKGND) return 1;
   if (message == WM_LBUTTONDBLCLK) message = WM_LBUTTONDOWN;
-  return CallNext(ButtonClicksProc, button, message, wParam, lParam);
+  return CallNext(OwnerDrawnButtonProc, button, message, wParam, lParam);
 }
 
 }  // namespace
@@ -94,7 +98,7 @@ std::unique_ptr<ChildControl> MakeChildControl(Control& control, HWND parent, in
                                 GetModuleHandleW(nullptr), nullptr);
   if (handle == nullptr) return nullptr;
   SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  if (memo == nullptr) Hook(handle, ButtonClicksProc, nullptr);
+  if (memo == nullptr) Hook(handle, OwnerDrawnButtonProc, nullptr);
   if (memo != nullptr) {
     WatchMemoMouse(handle, *memo);
     KeepKeysInMemo(handle);

@@ -46,10 +46,10 @@ RECT ToRect(const Rect& r) {
 
 FormWindow::FormWindow(Form& form, HWND owner) : form_(form), nextChildId_(ChildIdBase) {
   RegisterWindowClass(WindowProc);
-  const Rect normal = ClientMapping{scale_}.ToWindow(form.NormalBounds);
+  const RECT at = CreationRect(form, owner);
   const std::wstring caption = Widen(form.Caption);
-  CreateWindowExW(WindowExStyle(form), WindowClassName, caption.c_str(), WindowStyle(form),
-                  normal.left, normal.top, normal.width, normal.height, owner, BuildMenu(),
+  CreateWindowExW(WindowExStyle(form), WindowClassName, caption.c_str(), WindowStyle(form), at.left,
+                  at.top, at.right - at.left, at.bottom - at.top, owner, BuildMenu(),
                   GetModuleHandleW(nullptr), this);
   icon_ = IconFromPicture(form.Icon);
   if (icon_ != nullptr) {
@@ -257,10 +257,14 @@ ChildControl* FormWindow::ChildOf(HWND handle) const {
 void FormWindow::SortByTabOrder() {
   std::stable_sort(children_.begin(), children_.end(),
                    [](const auto& a, const auto& b) { return a->TabOrder() < b->TabOrder(); });
-  // Tab follows the children's z-order, first to last.
+  // Tab follows the children's z-order, first to last. A child already in its place is left
+  // alone: Wine makes every z-order move a round trip to its server, with messages to the child.
   HWND previous = HWND_TOP;
   for (const auto& child : children_) {
-    SetWindowPos(child->Handle(), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    HWND above = GetWindow(child->Handle(), GW_HWNDPREV);
+    if (above != (previous == HWND_TOP ? nullptr : previous)) {
+      SetWindowPos(child->Handle(), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     previous = child->Handle();
   }
 }

@@ -14,6 +14,46 @@ namespace forms {
 
 namespace {
 
+// A form other than the main one gets its window when it is first shown. Until then there is
+// nothing on the screen to paint or to keep in step with its controls: the window, made then,
+// takes the form as it is. Each window made at start-up is a window of the X server's under
+// Wine, with its icon, and the About and help boxes may never be opened.
+class WindowWhenShown : public FormPeer {
+ public:
+  WindowWhenShown(Form& form, HWND owner) : form_(form), owner_(owner) {}
+
+  void Invalidate(const Rect& r) override {
+    if (window_) window_->Invalidate(r);
+  }
+  void RepaintNow() override {
+    if (window_) window_->RepaintNow();
+  }
+  void ControlAdded(Control& control) override {
+    if (window_) window_->ControlAdded(control);
+  }
+  void ControlRemoved(Control& control) override {
+    if (window_) window_->ControlRemoved(control);
+  }
+  void ControlChanged(Control& control) override {
+    if (window_) window_->ControlChanged(control);
+  }
+  void Show() override { Window().Show(); }
+  void Hide() override {
+    if (window_) window_->Hide();
+  }
+  void ShowModal() override { Window().ShowModal(); }
+
+ private:
+  win32::FormWindow& Window() {
+    if (!window_) window_ = std::make_unique<win32::FormWindow>(form_, owner_);
+    return *window_;
+  }
+
+  Form& form_;
+  HWND owner_;
+  std::unique_ptr<win32::FormWindow> window_;
+};
+
 class Win32Platform : public Platform {
  public:
   explicit Win32Platform(const Rect& mainWindowBounds) {
@@ -25,11 +65,10 @@ class Win32Platform : public Platform {
   std::unique_ptr<FormPeer> Realize(Form& form) override {
     // The application's first form is its main form and owns the others, which keeps the
     // dialogs above it and out of the task bar.
-    auto window = std::make_unique<win32::FormWindow>(form, mainWindow_);
-    if (mainForm_ == nullptr) {
-      mainForm_ = &form;
-      mainWindow_ = window->Handle();
-    }
+    if (mainForm_ != nullptr) return std::make_unique<WindowWhenShown>(form, mainWindow_);
+    auto window = std::make_unique<win32::FormWindow>(form, nullptr);
+    mainForm_ = &form;
+    mainWindow_ = window->Handle();
     return window;
   }
 

@@ -33,13 +33,16 @@ SIZE DesignWindowSize(HWND window, const Form& form) {
   return {r.right - r.left, r.bottom - r.top};
 }
 
-RECT WorkAreaOf(HWND window) {
+RECT WorkAreaOf(HMONITOR monitor) {
   MONITORINFO info{};
   info.cbSize = sizeof info;
-  HWND owner = GetWindow(window, GW_OWNER);
-  GetMonitorInfoW(MonitorFromWindow(owner != nullptr ? owner : window, MONITOR_DEFAULTTOPRIMARY),
-                  &info);
+  GetMonitorInfoW(monitor, &info);
   return info.rcWork;
+}
+
+RECT WorkAreaOf(HWND window) {
+  HWND owner = GetWindow(window, GW_OWNER);
+  return WorkAreaOf(MonitorFromWindow(owner != nullptr ? owner : window, MONITOR_DEFAULTTOPRIMARY));
 }
 
 // On Windows a form's bounds are its window's, frame and title bar included: the layout was
@@ -53,8 +56,7 @@ RECT NormalWindowRect(const Form& form) {
 
 // Where the system puts a maximized window: over the work area, with its sizing border just
 // off it on every side and its title bar at the top.
-RECT MaximizedWindowRect(HWND window, const Form& form) {
-  const RECT work = WorkAreaOf(window);
+RECT MaximizedWindowRect(const RECT& work, const Form& form) {
   RECT framed = work;
   AdjustWindowRectEx(&framed, WindowStyle(form), FALSE, WindowExStyle(form));
   // The frame's thickness is the same on all four sides; the top also holds the title bar.
@@ -65,14 +67,29 @@ RECT MaximizedWindowRect(HWND window, const Form& form) {
 
 }  // namespace
 
+RECT CreationRect(const Form& form, HWND owner) {
+  const RECT normal = NormalWindowRect(form);
+  if (form.InitialState != WindowState::Maximized) return normal;
+  // A window made at its normal size and grown when shown would lay its content out twice,
+  // showing scroll bars in between, and take them away again.
+  const HMONITOR monitor = owner != nullptr ? MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY)
+                                            : MonitorFromRect(&normal, MONITOR_DEFAULTTOPRIMARY);
+  return MaximizedWindowRect(WorkAreaOf(monitor), form);
+}
+
 void ShowPlaced(HWND window, const Form& form) {
   if (form.InitialState == WindowState::Maximized) {
     // Sized as maximized before it is maximized: under Wine, maximizing a window only asks the
     // window manager to resize its X window, and with none running the X window would keep the
     // size it had, showing part of a client area the form believes to be the whole screen.
-    const RECT maximized = MaximizedWindowRect(window, form);
-    SetWindowPos(window, nullptr, maximized.left, maximized.top, maximized.right - maximized.left,
-                 maximized.bottom - maximized.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Made at that size already (CreationRect), unless it has been moved since.
+    const RECT maximized = MaximizedWindowRect(WorkAreaOf(window), form);
+    RECT now{};
+    GetWindowRect(window, &now);
+    if (!EqualRect(&now, &maximized)) {
+      SetWindowPos(window, nullptr, maximized.left, maximized.top, maximized.right - maximized.left,
+                   maximized.bottom - maximized.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     ShowWindow(window, SW_SHOWMAXIMIZED);
     // Maximizing kept the size it had as the one to restore to; "restore" must bring back the
     // normal bounds instead.

@@ -9,6 +9,10 @@ namespace forms::win32 {
 DWORD WindowStyle(const Form& form);
 DWORD WindowExStyle(const Form& form);
 
+// Where a form's window is made: where it will first be shown, if the system will not size it
+// then, otherwise at its normal bounds.
+RECT CreationRect(const Form& form, HWND owner);
+
 // Shows a window for the first time where its form asks: maximized over its normal bounds,
 // centred at its design client size, or at its normal bounds.
 void ShowPlaced(HWND window, const Form& form);
