@@ -14,12 +14,14 @@
 #include <sys/syscall.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/window/board_picture.h"
 #include "tests/window/expected_layout.h"
@@ -112,6 +114,7 @@ class ResidentMemory : public GameTest {
                          std::string(".") + std::to_string(++checkpoints_) + ".smaps"));
       out << in.rdbuf();
     }
+    DumpHeap(pid);
     std::cout << "resident " << ProcField(pid, "status", "VmRSS:")
               << " KiB: " << ProcField(pid, "status", "RssAnon:") << " anonymous, "
               << ProcField(pid, "status", "RssFile:") << " mapped from files\n";
@@ -119,6 +122,31 @@ class ResidentMemory : public GameTest {
   }
 
   int checkpoints_ = 0;
+
+  // The bytes of the game's heap at this figure, after a first line giving where it starts, so
+  // that its allocator's blocks can be walked afterwards (tests/window/heap_walk).
+  void DumpHeap(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::string line;
+    unsigned long start = 0, end = 0;
+    while (std::getline(maps, line)) {
+      if (line.find("[heap]") == std::string::npos) continue;
+      std::istringstream range(line);
+      char dash;
+      range >> std::hex >> start >> dash >> end;
+    }
+    if (start == 0) return;
+    std::vector<char> bytes(end - start);
+    std::ifstream mem("/proc/" + std::to_string(pid) + "/mem", std::ios::binary);
+    mem.seekg(static_cast<std::streamoff>(start));
+    mem.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream out(CurrentRunConfig().outputDirectory /
+                          (testing::UnitTest::GetInstance()->current_test_info()->name() +
+                           std::string(".") + std::to_string(checkpoints_) + ".heap"),
+                      std::ios::binary);
+    out << std::hex << start << "\n";
+    out.write(bytes.data(), mem.gcount());
+  }
 
   void ExpectLevelsOff(long first, long second, const char* what) {
     ASSERT_GT(first, 0) << "no resident set read";
@@ -174,9 +202,14 @@ TEST_F(ResidentMemory, DISABLED_LevelsOffOverAHundredThousandRandomEvents) {
       if (i % Burst == Burst - 1) WaitUntilIdle();
     }
   };
-  events(10000);
+  // Shorter runs, to look into a step sooner: BRISAQUE_RANDOM_EVENTS="10000 30000".
+  int firstCount = 10000, secondCount = 100000;
+  if (const char* counts = std::getenv("BRISAQUE_RANDOM_EVENTS"); counts != nullptr) {
+    std::istringstream(counts) >> firstCount >> secondCount;
+  }
+  events(firstCount);
   const long first = SettledResidentKiB();
-  events(90000);
+  events(secondCount - firstCount);
   const long second = SettledResidentKiB();
   ExpectLevelsOff(first, second, "random events");
 }
