@@ -2,13 +2,18 @@
 // takes (allocator pools, font caches, the toolkit's buffers) it keeps, but ten times as much of
 // the same must not take noticeably more. Read from the Linux game's own /proc entry.
 //
-// Run on demand (--gtest_also_run_disabled_tests --gtest_filter='ResidentMemory.*'): the figures
-// hang on timing as much as on the game. The C library grows its heap 132 KiB at a time, 1.5 %
-// of the whole, whenever a request finds no free block large enough, and whether the last such
-// step falls before or after the first figure is a matter of luck; and input sent faster than
-// the game reads it stays queued (Xlib keeps every queue entry it ever made, 208 bytes each).
-// Each test prints both figures, split into anonymous memory and pages mapped from files, and
-// leaves the game's smaps at each figure beside the screenshots, to show which mapping grew.
+// Run on demand (--gtest_also_run_disabled_tests --gtest_filter='ResidentMemory.*'): the
+// random-events case takes about 11 minutes, and its figure still hangs on timing. The C library
+// grows its heap 132 KiB at a time, 1.8 % of the whole, whenever a request finds no free block
+// large enough. Two things fill what room is left. Freed blocks the allocator keeps for reuse, a
+// few of each size: paints used to copy a damage region of many rectangles in blocks of as many
+// sizes as the board has shapes, which is why the game now damages one rectangle. And Xlib's
+// event queue, which keeps every entry it ever made (208 bytes each): input sent while a replay
+// runs is read but not handled until the replay ends, so the queue grows to the longest backlog
+// seen, which after the first figure is a matter of luck (about 25 to 35 KiB more in the runs
+// looked at). Each test prints both figures, split into anonymous memory and pages mapped from
+// files, and leaves the game's smaps and heap at each figure beside the screenshots
+// (tests/window/heap_walk reads the heaps).
 #include <gtest/gtest.h>
 
 #include <sys/syscall.h>
