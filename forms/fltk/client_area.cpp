@@ -62,7 +62,16 @@ void ClientArea::Invalidate(const Rect& r) {
   const int visibleH = h() - (horizontal_ ? ScrollbarThickness() : 0);
   const Rect at = Mapping().ToWindow(r).Intersected({x(), y(), visibleW, visibleH});
   if (at.Empty()) return;
-  canvas_->damage(FL_DAMAGE_USER1, at.left, at.top, at.width, at.height);
+  // FLTK keeps a window's damage as an X region of every rectangle it is given, and each paint
+  // copies and intersects that region again and again (the clip of X, of Xft, of every clip a
+  // widget pushes), in blocks sized by its number of rectangles. A board in any of its many
+  // shapes would have the allocator keep freed blocks of as many sizes, a few of each, for good.
+  // The canvas paints the region's bounding box anyway, so the damage given is one rectangle:
+  // what has changed since the last paint.
+  if (canvas_->damage() == 0) pendingDamage_ = {};
+  pendingDamage_ = pendingDamage_.United(at);
+  canvas_->damage(FL_DAMAGE_USER1, pendingDamage_.left, pendingDamage_.top, pendingDamage_.width,
+                  pendingDamage_.height);
   // The canvas repaints under the widgets too, so they have to paint again on top of it.
   for (ControlWidget* widget : widgets_) {
     Fl_Widget& w = widget->Widget();

@@ -53,6 +53,8 @@ class ClientArea : public Fl_Scroll {
   CanvasWidget* canvas_;
   std::vector<ControlWidget*> widgets_;
   bool layoutPending_ = true;
+  // The bounding box, in window pixels, of the canvas's damage since its last paint.
+  Rect pendingDamage_;
   bool vertical_ = false;
   bool horizontal_ = false;
   int clientWidth_ = -1;

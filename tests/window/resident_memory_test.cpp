@@ -2,24 +2,31 @@
 // takes (allocator pools, font caches, the toolkit's buffers) it keeps, but ten times as much of
 // the same must not take noticeably more. Read from the Linux game's own /proc entry.
 //
-// Run on demand (--gtest_also_run_disabled_tests --gtest_filter='ResidentMemory.*'): the figures
-// hang on timing as much as on the game. The C library grows its heap 132 KiB at a time, 1.5 %
-// of the whole, whenever a request finds no free block large enough, and whether the last such
-// step falls before or after the first figure is a matter of luck; and input sent faster than
-// the game reads it stays queued (Xlib keeps every queue entry it ever made, 208 bytes each).
-// Each test prints both figures, split into anonymous memory and pages mapped from files, and
-// leaves the game's smaps at each figure beside the screenshots, to show which mapping grew.
+// Run on demand (--gtest_also_run_disabled_tests --gtest_filter='ResidentMemory.*'): the
+// random-events case takes about 11 minutes, and its figure still hangs on timing. The C library
+// grows its heap 132 KiB at a time, 1.8 % of the whole, whenever a request finds no free block
+// large enough. Two things fill what room is left. Freed blocks the allocator keeps for reuse, a
+// few of each size: paints used to copy a damage region of many rectangles in blocks of as many
+// sizes as the board has shapes, which is why the game now damages one rectangle. And Xlib's
+// event queue, which keeps every entry it ever made (208 bytes each): input sent while a replay
+// runs is read but not handled until the replay ends, so the queue grows to the longest backlog
+// seen, which after the first figure is a matter of luck (about 25 to 35 KiB more in the runs
+// looked at). Each test prints both figures, split into anonymous memory and pages mapped from
+// files, and leaves the game's smaps and heap at each figure beside the screenshots
+// (tests/window/heap_walk reads the heaps).
 #include <gtest/gtest.h>
 
 #include <sys/syscall.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/window/board_picture.h"
 #include "tests/window/expected_layout.h"
@@ -112,6 +119,7 @@ class ResidentMemory : public GameTest {
                          std::string(".") + std::to_string(++checkpoints_) + ".smaps"));
       out << in.rdbuf();
     }
+    DumpHeap(pid);
     std::cout << "resident " << ProcField(pid, "status", "VmRSS:")
               << " KiB: " << ProcField(pid, "status", "RssAnon:") << " anonymous, "
               << ProcField(pid, "status", "RssFile:") << " mapped from files\n";
@@ -119,6 +127,31 @@ class ResidentMemory : public GameTest {
   }
 
   int checkpoints_ = 0;
+
+  // The bytes of the game's heap at this figure, after a first line giving where it starts, so
+  // that its allocator's blocks can be walked afterwards (tests/window/heap_walk).
+  void DumpHeap(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::string line;
+    unsigned long start = 0, end = 0;
+    while (std::getline(maps, line)) {
+      if (line.find("[heap]") == std::string::npos) continue;
+      std::istringstream range(line);
+      char dash;
+      range >> std::hex >> start >> dash >> end;
+    }
+    if (start == 0) return;
+    std::vector<char> bytes(end - start);
+    std::ifstream mem("/proc/" + std::to_string(pid) + "/mem", std::ios::binary);
+    mem.seekg(static_cast<std::streamoff>(start));
+    mem.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream out(CurrentRunConfig().outputDirectory /
+                          (testing::UnitTest::GetInstance()->current_test_info()->name() +
+                           std::string(".") + std::to_string(checkpoints_) + ".heap"),
+                      std::ios::binary);
+    out << std::hex << start << "\n";
+    out.write(bytes.data(), mem.gcount());
+  }
 
   void ExpectLevelsOff(long first, long second, const char* what) {
     ASSERT_GT(first, 0) << "no resident set read";
@@ -174,9 +207,14 @@ TEST_F(ResidentMemory, DISABLED_LevelsOffOverAHundredThousandRandomEvents) {
       if (i % Burst == Burst - 1) WaitUntilIdle();
     }
   };
-  events(10000);
+  // Shorter runs, to look into a step sooner: BRISAQUE_RANDOM_EVENTS="10000 30000".
+  int firstCount = 10000, secondCount = 100000;
+  if (const char* counts = std::getenv("BRISAQUE_RANDOM_EVENTS"); counts != nullptr) {
+    std::istringstream(counts) >> firstCount >> secondCount;
+  }
+  events(firstCount);
   const long first = SettledResidentKiB();
-  events(90000);
+  events(secondCount - firstCount);
   const long second = SettledResidentKiB();
   ExpectLevelsOff(first, second, "random events");
 }
