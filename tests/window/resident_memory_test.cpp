@@ -32,6 +32,7 @@
 #include "tests/window/expected_layout.h"
 #include "tests/window/game_test.h"
 #include "tests/window/harness/run_config.h"
+#include "tests/window/player.h"
 
 namespace wintest {
 namespace {
@@ -128,6 +129,29 @@ class ResidentMemory : public GameTest {
 
   int checkpoints_ = 0;
 
+  // Xlib's queue keeps the entries of its longest backlog for good, and the events below come in
+  // bursts of at most Burst, each of which may start a replay that holds the rest of its burst
+  // back until it ends. Three bursts' worth of pointer moves across the controls (each crossing
+  // queues its enter and leave too) sent during an eight-disc replay, before anything is counted,
+  // make a backlog no burst can outgrow; the figures then show what the rest of the input takes,
+  // not how far into which burst a replay happened to start.
+  void ReachLongestBacklog() {
+    for (int i = 0; i < 4; ++i) player::ClickButton(Game(), expected::HarderButton);
+    player::PressInRules(Game(), player::HiddenSpotCentre());
+    Game().WaitFor([](const Frame& f) {
+      return f.Count(expected::SolutionButton.box.Inset(4), IsDarkInk) > 30;
+    });
+    player::ClickButton(Game(), expected::SolutionButton);
+    const Box content = expected::Content;
+    for (int i = 0; i < 3 * Burst; ++i) {
+      Game().MoveTo(
+          {content.left + (i * 97) % content.width, content.top + (i * 61) % content.height});
+    }
+    WaitUntilIdle();
+    for (int i = 0; i < 4; ++i) player::ClickButton(Game(), expected::EasierButton);
+    WaitUntilIdle();
+  }
+
   // The bytes of the game's heap at this figure, after a first line giving where it starts, so
   // that its allocator's blocks can be walked afterwards (tests/window/heap_walk).
   void DumpHeap(pid_t pid) {
@@ -212,6 +236,7 @@ TEST_F(ResidentMemory, DISABLED_LevelsOffOverAHundredThousandRandomEvents) {
   if (const char* counts = std::getenv("BRISAQUE_RANDOM_EVENTS"); counts != nullptr) {
     std::istringstream(counts) >> firstCount >> secondCount;
   }
+  ReachLongestBacklog();
   events(firstCount);
   const long first = SettledResidentKiB();
   events(secondCount - firstCount);
