@@ -2,18 +2,18 @@
 // takes (allocator pools, font caches, the toolkit's buffers) it keeps, but ten times as much of
 // the same must not take noticeably more. Read from the Linux game's own /proc entry.
 //
-// Run on demand (--gtest_also_run_disabled_tests --gtest_filter='ResidentMemory.*'): the
-// random-events case takes about 11 minutes, and its figure still hangs on timing. The C library
-// grows its heap 132 KiB at a time, 1.8 % of the whole, whenever a request finds no free block
-// large enough. Two things fill what room is left. Freed blocks the allocator keeps for reuse, a
-// few of each size: paints used to copy a damage region of many rectangles in blocks of as many
-// sizes as the board has shapes, which is why the game now damages one rectangle. And Xlib's
-// event queue, which keeps every entry it ever made (208 bytes each): input sent while a replay
-// runs is read but not handled until the replay ends, so the queue grows to the longest backlog
-// seen, which after the first figure is a matter of luck (about 25 to 35 KiB more in the runs
-// looked at). Each test prints both figures, split into anonymous memory and pages mapped from
-// files, and leaves the game's smaps and heap at each figure beside the screenshots
-// (tests/window/heap_walk reads the heaps).
+// The clicks case runs with the others (a few seconds); the random-events case, about 6 minutes,
+// runs on demand (--gtest_also_run_disabled_tests --gtest_filter='ResidentMemory.*'). The C
+// library grows its heap 132 KiB at a time, 1.8 % of the whole, whenever a request finds no free
+// block large enough, so whatever fills the heap's room between the figures shows. Two things
+// did: freed blocks the allocator keeps for reuse, a few of each size (paints used to copy a
+// damage region of many rectangles in blocks of as many sizes as the board has shapes, which is
+// why the game now damages one rectangle), and Xlib's event queue, which keeps every entry it
+// ever made (208 bytes each): input sent while a replay runs is read but not handled until the
+// replay ends, so the queue grows to the longest backlog seen. The random case reaches that
+// backlog on purpose before counting. Each test prints both figures, split into anonymous memory
+// and pages mapped from files, and leaves the game's smaps and heap at each figure beside the
+// screenshots (tests/window/heap_walk reads the heaps).
 #include <gtest/gtest.h>
 
 #include <sys/syscall.h>
@@ -190,7 +190,7 @@ class ResidentMemory : public GameTest {
   }
 };
 
-TEST_F(ResidentMemory, DISABLED_LevelsOffOverTenThousandDiscCountClicks) {
+TEST_F(ResidentMemory, LevelsOffOverTenThousandDiscCountClicks) {
   const Point harder = Game().ClientOrigin() + expected::HarderButton.box.Centre();
   const Point easier = Game().ClientOrigin() + expected::EasierButton.box.Centre();
   const auto clicks = [&](int count) {
