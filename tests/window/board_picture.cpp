@@ -171,4 +171,8 @@ int RedInkIn(const Frame& frame, const Box& client) {
   return frame.Count(client, IsRedInk);
 }
 
+bool SolutionCaptionBlack(const Frame& frame) {
+  return frame.Count(expected::SolutionButton.box.Inset(4), IsDarkInk) > 30;
+}
+
 }  // namespace wintest

@@ -42,4 +42,7 @@ std::optional<Stacks> ReadStacks(const Frame& frame);
 Image CounterPicture(const Frame& frame);
 int RedInkIn(const Frame& frame, const Box& client);
 
+// Whether "Solution" shows its caption in black ink, enabled, as the hidden spot leaves it.
+bool SolutionCaptionBlack(const Frame& frame);
+
 }  // namespace wintest

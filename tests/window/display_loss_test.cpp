@@ -48,9 +48,7 @@ void StartDrag(GameSession& game) {
 // button is released, while it is moving discs and painting as fast as it can.
 void StartReplayAndStop(GameSession& game, std::mt19937& random) {
   player::PressInRules(game, player::HiddenSpotCentre());
-  game.WaitFor([](const Frame& f) {
-    return f.Count(expected::SolutionButton.box.Inset(4), IsDarkInk) > 30;
-  });
+  game.WaitFor(SolutionCaptionBlack);
   player::ClickButton(game, expected::SolutionButton);
   game.Screen().Sync();
   std::this_thread::sleep_for(milliseconds(std::uniform_int_distribution<int>(1, 10)(random)));

@@ -219,10 +219,6 @@ TEST_F(HiDpi, TextIsDrawnWithTheFontAtTwiceItsSize) {
   }
 }
 
-bool SolutionCaptionBlack(const Frame& f) {
-  return f.Count(expected::SolutionButton.box.Inset(4), IsDarkInk) > 30;
-}
-
 // The hidden spot's left edge in the rules box, probed with screen pixels: the two screen
 // pixels of client x 440 (not strictly inside) toggle nothing, the first of 441 toggles. The
 // centre press that follows each probe shows it has been handled.

@@ -168,10 +168,6 @@ TEST_F(KeyMoves, F1ShowsTheHelpAndEscapeOrEnterClosesIt) {
   }
 }
 
-bool SolutionCaptionBlack(const Frame& f) {
-  return f.Count(expected::SolutionButton.box.Inset(4), IsDarkInk) > 30;
-}
-
 // Typed into the read-only rules box, none of these keys may reach a command or the window:
 // the board stays as it was and the game keeps running. The press on the hidden spot after
 // them shows, by its visible toggle, that the keys before it have all been handled. The peg

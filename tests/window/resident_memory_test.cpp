@@ -113,11 +113,10 @@ class ResidentMemory : public GameTest {
       before = now;
     }
     // Which mapping grew, for whoever has to find out.
+    ++checkpoints_;
     {
       std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
-      std::ofstream out(CurrentRunConfig().outputDirectory /
-                        (testing::UnitTest::GetInstance()->current_test_info()->name() +
-                         std::string(".") + std::to_string(++checkpoints_) + ".smaps"));
+      std::ofstream out(FigureFile(".smaps"));
       out << in.rdbuf();
     }
     DumpHeap(pid);
@@ -129,6 +128,13 @@ class ResidentMemory : public GameTest {
 
   int checkpoints_ = 0;
 
+  // Where what is saved at the current figure goes, beside the screenshots.
+  std::filesystem::path FigureFile(const char* extension) const {
+    return CurrentRunConfig().outputDirectory /
+           (testing::UnitTest::GetInstance()->current_test_info()->name() + std::string(".") +
+            std::to_string(checkpoints_) + extension);
+  }
+
   // Xlib's queue keeps the entries of its longest backlog for good, and the events below come in
   // bursts of at most Burst, each of which may start a replay that holds the rest of its burst
   // back until it ends. Three bursts' worth of pointer moves across the controls (each crossing
@@ -138,9 +144,7 @@ class ResidentMemory : public GameTest {
   void ReachLongestBacklog() {
     for (int i = 0; i < 4; ++i) player::ClickButton(Game(), expected::HarderButton);
     player::PressInRules(Game(), player::HiddenSpotCentre());
-    Game().WaitFor([](const Frame& f) {
-      return f.Count(expected::SolutionButton.box.Inset(4), IsDarkInk) > 30;
-    });
+    Game().WaitFor(SolutionCaptionBlack);
     player::ClickButton(Game(), expected::SolutionButton);
     const Box content = expected::Content;
     for (int i = 0; i < 3 * Burst; ++i) {
@@ -169,10 +173,7 @@ class ResidentMemory : public GameTest {
     std::ifstream mem("/proc/" + std::to_string(pid) + "/mem", std::ios::binary);
     mem.seekg(static_cast<std::streamoff>(start));
     mem.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    std::ofstream out(CurrentRunConfig().outputDirectory /
-                          (testing::UnitTest::GetInstance()->current_test_info()->name() +
-                           std::string(".") + std::to_string(checkpoints_) + ".heap"),
-                      std::ios::binary);
+    std::ofstream out(FigureFile(".heap"), std::ios::binary);
     out << std::hex << start << "\n";
     out.write(bytes.data(), mem.gcount());
   }

@@ -11,10 +11,6 @@ namespace {
 
 using RulesBox = GameTest;
 
-bool SolutionCaptionBlack(const Frame& f) {
-  return f.Count(expected::SolutionButton.box.Inset(4), IsDarkInk) > 30;
-}
-
 // Keys typed into the box change nothing in it. The presses on the hidden spot around the
 // typing place the caret at the same place each time (the end of the last line, left of and
 // above the spot), and their visible toggle shows that the keys before them have been handled.
