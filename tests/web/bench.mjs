@@ -10,6 +10,14 @@ const out = process.argv[2] || 'build/bench-web.json';
 const bareDir = new URL('../../bench/web/', import.meta.url).pathname;
 const game = await startServer(WebDir);
 const bare = await startServer(bareDir);
+// The floor under the game's start-up: the same page and files, fetched, compiled and readied
+// with the fonts as always, but with the program's entry replaced by the first-paint mark, so
+// that no code of the game runs. What the game adds to it is the part its own code decides.
+const entry = 'callMain(args){';
+const loader = await startServer(WebDir, (path, bytes) => (path === '/brisaque.js'
+  ? Buffer.from(String(bytes).replace(entry, `${entry}performance.mark('brisaque-first-paint');return;`))
+  : bytes));
+const loaderFound = readFileSync(WebDir + 'brisaque.js', 'utf8').includes(entry);
 const browser = await launchBrowser();
 
 const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
@@ -51,11 +59,12 @@ async function dragCost(url, mark, moves = 300) {
   return ((after - before) * 1000) / moves;
 }
 
-const times = { game: [], bare: [] };
+const times = { game: [], bare: [], loader: [] };
 const drags = { game: [], bare: [] };
 for (let i = 0; i < runs; i++) {
   times.game.push(await firstPaint(game.url, 'brisaque-first-paint'));
   times.bare.push(await firstPaint(bare.url + 'bare.html', 'bare-first-paint'));
+  if (loaderFound) times.loader.push(await firstPaint(loader.url, 'brisaque-first-paint'));
 }
 for (let i = 0; i < 3; i++) {
   drags.game.push(await dragCost(game.url, 'brisaque-first-paint'));
@@ -69,11 +78,15 @@ const files = loaded.map((f) => {
 await browser.close();
 await game.close();
 await bare.close();
+await loader.close();
 
 const result = {
   runs,
   firstPaintMs: { game: median(times.game), bare: median(times.bare) },
   firstPaintRatio: median(times.game) / median(times.bare),
+  // Null when the script's entry could not be found to skip.
+  loaderOnlyMs: loaderFound ? median(times.loader) : null,
+  loaderOnlyRatio: loaderFound ? median(times.loader) / median(times.bare) : null,
   dragMoveCpuMs: { game: median(drags.game), bare: median(drags.bare) },
   dragMoveRatio: median(drags.game) / median(drags.bare),
   files,
@@ -84,6 +97,10 @@ writeFileSync(out, JSON.stringify(result, null, 2) + '\n');
 const f = (v) => v.toFixed(2);
 console.log(`first painted board, median of ${runs}: game ${f(result.firstPaintMs.game)} ms, bare page ` +
   `${f(result.firstPaintMs.bare)} ms, ratio ${f(result.firstPaintRatio)} (goal <= 1.5)`);
+console.log(loaderFound
+  ? `the same page with none of the game's code run: ${f(result.loaderOnlyMs)} ms, ratio ` +
+    `${f(result.loaderOnlyRatio)} to the bare page`
+  : `the script's entry (${entry}) was not found: the row without the game's code is not measured`);
 console.log(`main-thread time per drag move: game ${f(result.dragMoveCpuMs.game)} ms, bare page ` +
   `${f(result.dragMoveCpuMs.bare)} ms, ratio ${f(result.dragMoveRatio)}`);
 for (const x of files) console.log(`  ${x.file.padEnd(30)} ${String(x.bytes).padStart(8)} B  ${String(x.gzip).padStart(8)} B gzip`);

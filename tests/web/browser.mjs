@@ -13,8 +13,9 @@ const Types = {
   '.woff2': 'font/woff2', '.png': 'image/png',
 };
 
-// Serves `root` on 127.0.0.1 and notes every path asked for.
-export async function startServer(root = WebDir) {
+// Serves `root` on 127.0.0.1 and notes every path asked for. `transform(path, bytes)` may change
+// what a file serves.
+export async function startServer(root = WebDir, transform = (path, bytes) => bytes) {
   const requests = [];
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -25,7 +26,7 @@ export async function startServer(root = WebDir) {
       return;
     }
     res.writeHead(200, { 'Content-Type': Types[extname(file)] || 'application/octet-stream' });
-    res.end(readFileSync(file));
+    res.end(transform(path, readFileSync(file)));
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
@@ -45,7 +46,10 @@ export async function launchBrowser() {
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
       '--disable-renderer-backgrounding', '--disable-background-timer-throttling',
-      '--disable-backgrounding-occluded-windows', '--font-render-hinting=none'],
+      '--disable-backgrounding-occluded-windows', '--font-render-hinting=none',
+      // Every new window or browser context would otherwise load the address bar's two popup
+      // pages in renderers of their own, a core's worth of work during the page's own load.
+      '--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup'],
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {
