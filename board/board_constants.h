@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "forms/keyboard.h"
+
 namespace board {
 
 // Wider than any disc: what an empty peg reports as its top width.
@@ -23,6 +25,9 @@ inline constexpr std::int32_t DiscSlots = 16;
 // A peg's width record: slot 0 holds the empty peg's NoDiscWidth, so a peg records one disc
 // fewer than it has slots.
 inline constexpr std::int32_t PegSlots = 16;
+// Speaks the whole board to a screen reader: P, for "plateau", where it is on French and
+// English keyboards alike.
+inline constexpr forms::KeyCode ReadBoardKey = forms::keys::A + ('P' - 'A');
 inline constexpr const char* WinMessage = "GAGNE!!!!!&####";
 
 // While either is set, presses and releases on discs are ignored: the step-by-step replay is

@@ -65,18 +65,27 @@ void TForm1::Button1Click(forms::Component&) {
   }
   LayOutBoard();
   Label1->SetCaption("");
+  Report(board::Report(board::Happening::BoardSet));
 }
 
 void TForm1::Button2Click(forms::Component&) {
-  if (DiscCount >= board::MaxDiscs) return;
+  if (DiscCount >= board::MaxDiscs) {
+    Report(board::Report(board::Happening::MostDiscs));
+    return;
+  }
   DestroyDiscs();
   DiscCount += 1;
   BuildDiscs();
+  Report(board::Report(board::Happening::BoardSet));
 }
 
 void TForm1::Button3Click(forms::Component&) {
-  if (DiscCount <= board::MinDiscs) return;
+  if (DiscCount <= board::MinDiscs) {
+    Report(board::Report(board::Happening::FewestDiscs));
+    return;
+  }
   DestroyDiscs();
   DiscCount -= 1;
   BuildDiscs();
+  Report(board::Report(board::Happening::BoardSet));
 }

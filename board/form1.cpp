@@ -88,6 +88,7 @@ void TForm1::FormCreate(forms::Component&) {
   Button4->SetEnabled(false);
   DiscCount = board::StartDiscs;
   BuildDiscs();
+  SetUpAccessibleBoard();
 }
 
 forms::Shape& TForm1::PegShape(std::int32_t n) const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/board_constants.h"
+#include "board/narration.h"
 #include "board/peg_stack.h"
 #include "forms/bevel.h"
 #include "forms/button.h"
@@ -99,6 +100,29 @@ class TForm1 : public forms::Form {
   void PegKey(std::int32_t n);
   // The help dialog, when no disc is held.
   void ShowHelp();
+
+  // What screen readers are told (board_narration.cpp). Report speaks one sentence for what
+  // happened, unless hushed, and renames the pegs and the counter.
+  void SetUpAccessibleBoard();
+  void Report(board::Report report);
+  void ReportWin();
+  // What is said of a drop that was not placed: over no peg, back on its own, or refused.
+  board::Report RefusalOf(const forms::Control& disc, std::int32_t over);
+  board::BoardState SpokenState() const;
+  std::int32_t DiscNumber(const forms::Control& disc) const;
+  std::int32_t DiscNumberOfWidth(std::int32_t width) const;
+  // Keeps the replays quiet move by move; their commands say once what they did.
+  class Hush {
+   public:
+    explicit Hush(TForm1& form) : form_(form) { form_.HushDepth += 1; }
+    ~Hush() { form_.HushDepth -= 1; }
+    Hush(const Hush&) = delete;
+    Hush& operator=(const Hush&) = delete;
+
+   private:
+    TForm1& form_;
+  };
+  std::int32_t HushDepth = 0;
 
   void RecordMoves(std::int32_t n, std::int32_t from, std::int32_t to);
   void ApplyRecordedMove(std::int32_t k);

@@ -26,6 +26,9 @@ void TForm1::FormKeyDown(forms::Component&, forms::KeyCode& Key, forms::ShiftSta
     Key = 0;
     // Let go over its own peg: home again, counted like any release.
     Pointer().ReleaseByKey();
+  } else if (Key == board::ReadBoardKey) {
+    Key = 0;
+    Report(board::Report(board::Happening::ReadBoard));
   } else if (Key == forms::keys::F1) {
     Key = 0;
     ShowHelp();

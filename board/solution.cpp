@@ -45,17 +45,40 @@ void TForm1::PlaySolution(bool showReplay) {
 }
 
 void TForm1::Button4Click(forms::Component&) {
-  PlaySolution(true);
+  // Said once before and once after, never move by move: 255 sentences would bury the reader.
+  board::Report started(board::Happening::SolutionStarted);
+  started.total = (1 << DiscCount) - 1;
+  Report(started);
+  {
+    const Hush hush(*this);
+    PlaySolution(true);
+  }
+  board::Report ended(board::Happening::SolutionEnded);
+  ended.total = SolutionLength;
+  Report(ended);
 }
 
 void TForm1::Button5Click(forms::Component& Sender) {
   if (!board::StepMode) {
+    const Hush hush(*this);
     PlaySolution(false);
     Button1Click(Sender);
     board::StepMode = true;
   }
   StepIndex += 1;
-  if (StepIndex > SolutionLength) return;
+  if (StepIndex > SolutionLength) {
+    board::Report over(board::Happening::StepsOver);
+    over.total = SolutionLength;
+    Report(over);
+    return;
+  }
   Label2->SetCaption(std::to_string(StepIndex) + "*");
+  const SolutionMove& move = Solution[static_cast<std::size_t>(StepIndex)];
+  const PegStack& source = Peg(move.from);
+  const std::int32_t width = source.widths[static_cast<std::size_t>(source.count)];
   ApplyRecordedMove(StepIndex);
+  board::Report step(board::Happening::Stepped, DiscNumberOfWidth(width), move.from, move.to);
+  step.moves = StepIndex;
+  step.total = SolutionLength;
+  Report(step);
 }

@@ -1,5 +1,7 @@
 #include "forms/control.h"
 
+#include <utility>
+
 #include "forms/form.h"
 
 namespace forms {
@@ -51,6 +53,18 @@ void Control::SetEnabled(bool v) {
   if (v == enabled_) return;
   enabled_ = v;
   Changed();
+}
+
+void Control::SetAccessibleName(std::string name) {
+  if (name == accessibleName_) return;
+  accessibleName_ = std::move(name);
+  owner_.AccessibleChanged();
+}
+
+void Control::SetAccessibleHidden(bool hidden) {
+  if (hidden == accessibleHidden_) return;
+  accessibleHidden_ = hidden;
+  owner_.AccessibleChanged();
 }
 
 void Control::SetAlign(Align a) {

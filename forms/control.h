@@ -80,6 +80,15 @@ class Control : public Component {
   // Paints a non-windowed control; `at` is its rectangle in client coordinates.
   virtual void Paint(Canvas& canvas, const Rect& at) const;
 
+  // What a screen reader calls the control; empty means its caption, as for most controls. A
+  // label that shows only a number is named by the sentence it completes.
+  const std::string& AccessibleName() const { return accessibleName_; }
+  void SetAccessibleName(std::string name);
+  // Left out of what a screen reader is shown: a picture that something else already names,
+  // or a label whose text another control's name already says.
+  bool AccessibleHidden() const { return accessibleHidden_; }
+  void SetAccessibleHidden(bool hidden);
+
   MouseEvent OnMouseDown;
   MouseEvent OnMouseUp;
   MouseMoveEvent OnMouseMove;
@@ -96,6 +105,8 @@ class Control : public Component {
   bool visible_ = true;
   bool enabled_ = true;
   Align align_ = Align::None;
+  std::string accessibleName_;
+  bool accessibleHidden_ = false;
 };
 
 }  // namespace forms

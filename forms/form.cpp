@@ -100,6 +100,14 @@ void Form::Repaint() {
   if (peer_) peer_->RepaintNow();
 }
 
+void Form::AccessibleChanged() {
+  if (peer_) peer_->AccessibleChanged();
+}
+
+void Form::Announce(const std::string& sentence) {
+  if (peer_ && !sentence.empty()) peer_->Announce(sentence);
+}
+
 void Form::AttachPeer(std::unique_ptr<FormPeer> peer) {
   peer_ = std::move(peer);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/accessibility.h"
 #include "forms/button.h"
 #include "forms/control.h"
 #include "forms/graphics.h"
@@ -76,6 +77,7 @@ class Form : public Component {
   void Repaint();
 
   PointerRouter& Pointer() { return pointer_; }
+  const PointerRouter& Pointer() const { return pointer_; }
 
   // The one entry for keys: each back end calls it for every key pressed while the window has
   // the keyboard, whichever of its controls has the focus, before that control sees the key
@@ -84,6 +86,16 @@ class Form : public Component {
   // modifiers held. True when the form took the key: the back end must then drop it, so the
   // focused control neither acts on it nor types it.
   bool KeyDown(KeyCode key, ShiftState shift);
+
+  // What screen readers are shown beyond the controls: parts painted on the canvas, such as the
+  // board and its pegs. Whoever changes them calls AccessibleChanged.
+  std::vector<AccessibleGroup> AccessibleGroups;
+  // Something a screen reader reads changed: a group, a label's caption, a control's accessible
+  // name or hidden flag. The back end compares with what it last told and raises its events.
+  void AccessibleChanged();
+  // One short sentence for screen readers to speak once, after whatever they are saying; it is
+  // not kept anywhere a reader could read it again.
+  void Announce(const std::string& sentence);
 
   void AttachPeer(std::unique_ptr<FormPeer> peer);
   FormPeer* Peer() const { return peer_.get(); }

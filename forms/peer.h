@@ -27,6 +27,11 @@ class FormPeer {
   // Shows the form and handles events, the rest of the application taking no input, until
   // the form has a modal result or is closed.
   virtual void ShowModal() = 0;
+  // Screen readers: what they read of the form changed (Form::AccessibleChanged), and a
+  // sentence to speak (Form::Announce). A back end with no screen reader listening does
+  // nothing here.
+  virtual void AccessibleChanged() {}
+  virtual void Announce(const std::string& sentence) { (void)sentence; }
 };
 
 // The toolkit the application runs on.

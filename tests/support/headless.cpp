@@ -12,6 +12,8 @@ class HeadlessPeer : public forms::FormPeer {
   void ControlChanged(forms::Control&) override {}
   void Show() override {}
   void Hide() override {}
+  void AccessibleChanged() override { ++platform_.accessibleChanges; }
+  void Announce(const std::string& sentence) override { platform_.announced.push_back(sentence); }
   void ShowModal() override {
     if (platform_.whileModal) platform_.whileModal(form_);
   }

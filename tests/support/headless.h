@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/about_box.h"
 #include "app/help_box.h"
@@ -16,6 +18,10 @@ class HeadlessPlatform : public forms::Platform {
  public:
   int repaints = 0;
   int errorsShown = 0;
+  // What the forms asked screen readers to say, in order, and how often they said that what a
+  // reader reads had changed.
+  std::vector<std::string> announced;
+  int accessibleChanges = 0;
   // Runs while a form is shown modally, standing in for the player.
   std::function<void(forms::Form&)> whileModal;
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forms/geometry.h"
+
+namespace forms {
+
+// A part of a form that has no control of its own and that a screen reader must still be able
+// to find: one peg of a board painted on the canvas. Its name says what it holds now.
+struct AccessibleItem {
+  std::string Name;
+  // Client coordinates, logical pixels, like a control's ClientBounds.
+  Rect Bounds;
+  // What activating it does (a screen reader's "click"); empty when it does nothing.
+  std::function<void()> DoDefault;
+  // The action's name as a screen reader lists it.
+  std::string ActionName;
+};
+
+// A named group of such items: the board, whose children are its pegs. Back ends show it as
+// one object with the items as its children, under the form, beside the controls.
+struct AccessibleGroup {
+  std::string Name;
+  // What kind of thing it is, in the player's words ("plateau de jeu"), for platforms that let
+  // a group say so instead of a generic role.
+  std::string RoleDescription;
+  // How to use it; read after the name.
+  std::string Description;
+  Rect Bounds;
+  std::vector<AccessibleItem> Items;
+};
+
+}  // namespace forms
