@@ -476,7 +476,34 @@ std::string RefereedGame::Play(const GameEvent& event) {
     return "the help was shown " + std::to_string(helpShown_) + " times, expected " +
            std::to_string(referee_.Tally().helpShown);
   }
+  if (std::string problem = SpeechDisagreement(); !problem.empty()) return problem;
   return referee_.Disagreement(*game_.form);
+}
+
+// Every counted move is spoken once, in order: each sentence that ends a move names the count
+// after the last one heard, and what starts the count again says so.
+std::string RefereedGame::SpeechDisagreement() {
+  const std::vector<std::string>& said = game_.platform->announced;
+  for (; sentencesHeard_ < said.size(); ++sentencesHeard_) {
+    const std::string& sentence = said[sentencesHeard_];
+    if (sentence.ends_with("disques sur la colonne 1.") || sentence.starts_with("Solution en") ||
+        sentence.starts_with("Pas 1 sur")) {
+      spokenMoves_ = 0;
+    }
+    const std::size_t at = sentence.rfind(" Coup ");
+    if (at == std::string::npos) continue;
+    const int count = std::stoi(sentence.substr(at + 6));
+    if (count != spokenMoves_ + 1) {
+      return "\"" + sentence + "\" spoken after move " + std::to_string(spokenMoves_);
+    }
+    spokenMoves_ = count;
+  }
+  const int counted = BoardInspector(*game_.form).MoveCount();
+  if (counted != spokenMoves_) {
+    return "the counter says " + std::to_string(counted) + " but the last move spoken was " +
+           std::to_string(spokenMoves_);
+  }
+  return {};
 }
 
 Verdict Replay(const std::vector<GameEvent>& events) {

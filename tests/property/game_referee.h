@@ -128,6 +128,11 @@ class RefereedGame {
   GameReferee referee_;
   std::string modalProblem_;
   long helpShown_ = 0;
+  // What a screen reader has heard so far: the last move it was told was counted, and how many
+  // sentences it has been given.
+  int spokenMoves_ = 0;
+  std::size_t sentencesHeard_ = 0;
+  std::string SpeechDisagreement();
 };
 
 // Replays events on a new refereed game: the index of the first event after which the window
