@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "forms/exception.h"
+#include "forms/key_repeats.h"
 
 namespace forms {
 
@@ -12,6 +13,8 @@ Application* current = nullptr;
 
 Application::Application() {
   current = this;
+  // Nothing is known of keys pressed before the program's first window had the keyboard.
+  TheKeyboard().Forget();
 }
 
 Application::~Application() {

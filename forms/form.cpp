@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "forms/key_repeats.h"
+#include "forms/memo.h"
+
 namespace forms {
 
 Form::Form() = default;
@@ -84,10 +87,15 @@ Button* Form::DefaultButton() const {
 }
 
 bool Form::KeyDown(KeyCode key, ShiftState shift) {
-  if (!OnKeyDown || key == 0) return false;
+  if (key == 0 || TheKeyboard().Pressed(key)) return false;
+  if (!OnKeyDown) return false;
   KeyCode left = key;
   OnKeyDown(*this, left, shift);
   return left == 0;
+}
+
+void Form::KeyUp(KeyCode key) {
+  TheKeyboard().Released(key);
 }
 
 void Form::Invalidate(const Rect& r) {

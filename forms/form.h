@@ -78,12 +78,15 @@ class Form : public Component {
   PointerRouter& Pointer() { return pointer_; }
 
   // The one entry for keys: each back end calls it for every key pressed while the window has
-  // the keyboard, whichever of its controls has the focus, before that control sees the key
-  // (not the presses a held key repeats: a player who holds a peg key a moment too long must
-  // not put the disc down again). `key` is the key's code in forms/keyboard.h, `shift` the
-  // modifiers held. True when the form took the key: the back end must then drop it, so the
-  // focused control neither acts on it nor types it.
+  // the keyboard, whichever of its controls has the focus, before that control sees the key,
+  // and calls KeyUp for every key let go. `key` is the key's code in forms/keyboard.h, `shift`
+  // the modifiers held. A press that only repeats a held key does not reach OnKeyDown (a player
+  // who holds a peg key a moment too long must not put the disc down again): which presses
+  // those are is decided here, from the presses and releases themselves (KeyRepeats). True when
+  // the form took the key: the back end must then drop it, so the focused control neither acts
+  // on it nor types it.
   bool KeyDown(KeyCode key, ShiftState shift);
+  void KeyUp(KeyCode key);
 
   void AttachPeer(std::unique_ptr<FormPeer> peer);
   FormPeer* Peer() const { return peer_.get(); }

@@ -171,6 +171,13 @@ var FormsWebLibrary = {
         FormsWeb.run(function() { taken = _web_key(id, key, shift); });
         if (taken || (FormsWeb.busy && FormsWeb.modal !== id)) e.preventDefault();
       }, true);
+      // The game tells a key's repeats from its presses by its releases.
+      document.addEventListener('keyup', function(e) {
+        var key = FormsWeb.keyCode(e.code);
+        if (!key) return;
+        var id = FormsWeb.modal || mainId;
+        FormsWeb.deliver(id, function() { _web_key_up(id, key); });
+      }, true);
     },
     // Puts a form's windowed elements in the tab order their controls ask for.
     sortTabOrder: function(f) {

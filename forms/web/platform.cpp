@@ -190,6 +190,11 @@ EMSCRIPTEN_KEEPALIVE int web_key(int form, int key, int shift) {
   return taken ? 1 : 0;
 }
 
+EMSCRIPTEN_KEEPALIVE void web_key_up(int form, int key) {
+  forms::web::WebFormPeer* peer = PeerOf(form);
+  if (peer != nullptr) peer->Source().KeyUp(static_cast<forms::KeyCode>(key));
+}
+
 EMSCRIPTEN_KEEPALIVE void web_viewport_changed(int form) {
   forms::web::WebFormPeer* peer = PeerOf(form);
   if (peer == nullptr) return;

@@ -1,6 +1,7 @@
 #include "forms/win32/key_input.h"
 
 #include "forms/application.h"
+#include "forms/win32/key_names.h"
 #include "forms/win32/form_window.h"
 #include "forms/win32/subclass.h"
 
@@ -55,18 +56,24 @@ LRESULT MemoKeysProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, void
 }  // namespace
 
 bool PreviewKey(const MSG& message) {
-  // Bit 30 marks a press the keyboard repeats while the key is held.
-  if (message.message != WM_KEYDOWN || (message.lParam & (1 << 30)) != 0) return false;
+  static KeyNames names;
+  const std::optional<KeyStroke> stroke = names.Translate(message.message, message.wParam,
+                                                         message.lParam);
+  if (!stroke) return false;
   HWND root = GetAncestor(message.hwnd, GA_ROOT);
   FormWindow* window = FormWindow::FromHandle(root);
   // A window that a modal form has disabled takes no input.
   if (window == nullptr || !IsWindowEnabled(root)) return false;
   Form& form = window->Source();
-  // The virtual-key codes are the core's own key codes.
-  const auto key = static_cast<KeyCode>(message.wParam);
+  if (!stroke->pressed) {
+    form.KeyUp(stroke->key);
+    return false;
+  }
+  // Presses with Alt held (WM_SYSKEYDOWN) are the menus'.
+  if (message.message != WM_KEYDOWN) return false;
   const ShiftState shift = HeldModifiers();
   bool taken = false;
-  RunGuarded([&] { taken = form.KeyDown(key, shift); });
+  RunGuarded([&] { taken = form.KeyDown(stroke->key, shift); });
   return taken;
 }
 
