@@ -86,6 +86,13 @@ Button* Form::DefaultButton() const {
   return nullptr;
 }
 
+bool Form::PressDefaultButton() {
+  Button* button = DefaultButton();
+  if (button == nullptr || !button->Enabled() || !button->Showing()) return false;
+  button->Click();
+  return true;
+}
+
 bool Form::KeyDown(KeyCode key, ShiftState shift) {
   if (key == 0 || TheKeyboard().Pressed(key)) return false;
   if (!OnKeyDown) return false;

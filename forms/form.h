@@ -70,6 +70,11 @@ class Form : public Component {
   int GetModalResult() const { return modalResult_; }
   void SetModalResult(int result) { modalResult_ = result; }
   Button* DefaultButton() const;
+  // Enter, where no button with the focus took it: clicks the default button if it can be
+  // pressed (showing and enabled); true when it did. Windows and the browser press a focused
+  // button on Enter themselves; FLTK's buttons take only Space, so the FLTK back end presses the
+  // focused one itself before it asks here.
+  bool PressDefaultButton();
 
   void Invalidate(const Rect& r);
   // Brings the whole window on the screen up to date now, before returning.

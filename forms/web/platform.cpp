@@ -37,9 +37,7 @@ class WebPlatform : public Platform {
  public:
   WebPlatform() { InstallTextMeasurer(std::make_unique<PageTextMeasurer>()); }
 
-  std::unique_ptr<FormPeer> Realize(Form& form) override {
-    const bool mainForm = mainForm_ == nullptr;
-    if (mainForm) mainForm_ = &form;
+  std::unique_ptr<FormPeer> Realize(Form& form, bool mainForm) override {
     return std::make_unique<web::WebFormPeer>(form, ++formCount_, mainForm);
   }
 
@@ -50,14 +48,11 @@ class WebPlatform : public Platform {
     emscripten_exit_with_live_runtime();
   }
 
-  void ShowError(const std::string& message) override {
-    const std::string title =
-        mainForm_ != nullptr && !mainForm_->Caption.empty() ? mainForm_->Caption : "Erreur";
+  void ShowError(const std::string& title, const std::string& message) override {
     forms_web_show_error(title.c_str(), message.c_str());
   }
 
  private:
-  Form* mainForm_ = nullptr;
   int formCount_ = 0;
 };
 
@@ -159,10 +154,8 @@ EMSCRIPTEN_KEEPALIVE void web_menu(int form, int index) {
 EMSCRIPTEN_KEEPALIVE void web_default_button(int form) {
   forms::web::WebFormPeer* peer = PeerOf(form);
   if (peer == nullptr) return;
-  forms::Button* button = peer->Source().DefaultButton();
-  if (button != nullptr && button->Enabled() && button->Showing()) {
-    forms::RunGuarded([button] { button->Click(); });
-  }
+  forms::Form& source = peer->Source();
+  forms::RunGuarded([&source] { source.PressDefaultButton(); });
   forms::AfterEvent();
 }
 

@@ -1,0 +1,107 @@
+// What every back end leaves to the core to decide about a form: which form is the main one,
+// the error box's title, what Enter presses.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forms/application.h"
+#include "forms/button.h"
+#include "forms/form.h"
+#include "forms/memo.h"
+#include "forms/panel.h"
+#include "forms/shape.h"
+#include "tests/support/headless.h"
+
+namespace {
+
+// Notes which forms the platform was asked to realise as the main one.
+class RecordingPlatform : public HeadlessPlatform {
+ public:
+  std::vector<std::pair<forms::Form*, bool>> realized;
+  std::unique_ptr<forms::FormPeer> Realize(forms::Form& form, bool mainForm) override {
+    realized.emplace_back(&form, mainForm);
+    return HeadlessPlatform::Realize(form, mainForm);
+  }
+};
+
+struct Captioned : forms::Form {
+  Captioned() { Caption = "Vaudrenne"; }
+};
+struct Untitled : forms::Form {};
+
+TEST(FormRules, TheFirstFormMadeIsTheMainOneAndTitlesTheErrorBox) {
+  struct Case {
+    const char* what;
+    bool firstHasCaption;
+    std::string title;
+  };
+  const Case cases[] = {
+      {"a main form with a caption", true, "Vaudrenne"},
+      {"a main form without one", false, "Erreur"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    forms::Application application;
+    auto owned = std::make_unique<RecordingPlatform>();
+    RecordingPlatform& platform = *owned;
+    application.Initialize(std::move(owned));
+    forms::Form* first = nullptr;
+    Captioned* captioned = nullptr;
+    Untitled* untitled = nullptr;
+    if (c.firstHasCaption) {
+      application.CreateForm(captioned);
+      first = captioned;
+      application.CreateForm(untitled);
+    } else {
+      application.CreateForm(untitled);
+      first = untitled;
+      application.CreateForm(captioned);
+    }
+    ASSERT_EQ(platform.realized.size(), 2u);
+    EXPECT_EQ(platform.realized[0], std::make_pair(first, true));
+    EXPECT_FALSE(platform.realized[1].second);
+    EXPECT_EQ(application.MainForm(), first);
+    forms::RunGuarded([] { throw std::runtime_error("Plus de mémoire"); });
+    EXPECT_EQ(platform.errorsShown, 1);
+    EXPECT_EQ(platform.lastErrorTitle, c.title);
+  }
+}
+
+TEST(FormRules, EnterClicksTheDefaultButtonOnlyWhenItCanBePressed) {
+  struct Case {
+    const char* what;
+    bool isDefault, visible, enabled, panelShown;
+    bool pressed;
+  };
+  const Case cases[] = {
+      {"the default button", true, true, true, true, true},
+      {"no default button", false, true, true, true, false},
+      {"a hidden default button", true, false, true, true, false},
+      {"a greyed default button", true, true, false, true, false},
+      {"a default button on a hidden panel", true, true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    forms::Form form;
+    auto& panel = form.Create<forms::Panel>();
+    auto& other = form.Create<forms::Button>();
+    auto& button = form.Create<forms::Button>();
+    button.SetParent(&panel);
+    int clicks = 0, otherClicks = 0;
+    button.OnClick = [&](forms::Component&) { ++clicks; };
+    other.OnClick = [&](forms::Component&) { ++otherClicks; };
+    button.Default = c.isDefault;
+    button.SetVisible(c.visible);
+    button.SetEnabled(c.enabled);
+    panel.SetVisible(c.panelShown);
+    EXPECT_EQ(form.PressDefaultButton(), c.pressed);
+    EXPECT_EQ(clicks, c.pressed ? 1 : 0);
+    EXPECT_EQ(otherClicks, 0);
+  }
+}
+
+}  // namespace
