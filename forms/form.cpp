@@ -31,6 +31,27 @@ void Form::Destroy(Control& control) {
   std::erase_if(controls_, [&](const std::unique_ptr<Control>& c) { return c.get() == &control; });
 }
 
+namespace {
+
+int TabOrderOf(const Control& control) {
+  if (const auto* button = dynamic_cast<const Button*>(&control)) return button->TabOrder;
+  if (const auto* memo = dynamic_cast<const Memo*>(&control)) return memo->TabOrder;
+  return 0;
+}
+
+}  // namespace
+
+std::vector<Control*> Form::TabOrder() const {
+  std::vector<Control*> order;
+  for (const auto& c : controls_) {
+    if (c->IsWindowed()) order.push_back(c.get());
+  }
+  std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
+    return TabOrderOf(*a) < TabOrderOf(*b);
+  });
+  return order;
+}
+
 Rect Form::ContentExtent() const {
   Rect extent;
   for (const auto& c : controls_) {

@@ -53,6 +53,9 @@ class Form : public Component {
   MainMenu& CreateMenu();
   void Destroy(Control& control);
   const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+  // The windowed controls in the order Tab visits them: by their TabOrder, and in creation
+  // order where that is the same.
+  std::vector<Control*> TabOrder() const;
   // The rectangle from the client origin that holds every showing control.
   Rect ContentExtent() const;
 

@@ -10,8 +10,10 @@ void forms_web_create_form(int form, int isMain, const char* caption, int client
 void forms_web_add_menu_item(int form, int index, const char* caption);
 // kind: 1 button, 2 read-only text box.
 void forms_web_sync_control(int form, int control, int kind, int left, int top, int width,
-                            int height, int visible, int enabled, int tabOrder, const char* text,
-                            int fontPixels, int bold, int color);
+                            int height, int visible, int enabled, const char* text, int fontPixels,
+                            int bold, int color);
+// Puts the form's elements in the order Tab visits them: the `count` controls named.
+void forms_web_set_tab_order(int form, const int* controls, int count);
 void forms_web_remove_control(int form, int control);
 void forms_web_set_icon(const unsigned char* rgba, int width, int height);
 

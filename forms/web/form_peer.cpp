@@ -90,40 +90,53 @@ void WebFormPeer::ControlAdded(Control& control) {
   if (!control.IsWindowed() || controlIds_.contains(&control)) return;
   controlIds_[&control] = nextControlId_++;
   Sync(control);
+  SyncTabOrder();
 }
 
 void WebFormPeer::ControlRemoved(Control& control) {
   const auto it = controlIds_.find(&control);
   if (it == controlIds_.end()) return;
   forms_web_remove_control(id_, it->second);
+  std::erase(tabOrder_, it->second);
   controlIds_.erase(it);
 }
 
 void WebFormPeer::ControlChanged(Control& control) {
-  if (controlIds_.contains(&control)) Sync(control);
+  if (!controlIds_.contains(&control)) return;
+  Sync(control);
+  SyncTabOrder();
 }
 
 void WebFormPeer::Sync(Control& control) {
   const Rect at = control.ClientBounds();
   std::string text;
   Font font = form_.FormFont;
-  int kind = 0, tabOrder = 0;
+  int kind = 0;
   if (const auto* button = dynamic_cast<const Button*>(&control)) {
     kind = 1;
     text = ParseAccelerator(button->Caption()).text;
-    tabOrder = button->TabOrder;
   } else if (const auto* memo = dynamic_cast<const Memo*>(&control)) {
     kind = 2;
     text = memo->Text();
     font = memo->GetFont();
-    tabOrder = memo->TabOrder;
   } else {
     return;
   }
   forms_web_sync_control(id_, controlIds_[&control], kind, at.left, at.top, at.width, at.height,
-                         control.Showing() ? 1 : 0, control.Enabled() ? 1 : 0, tabOrder,
-                         text.c_str(), FontPixelSize(font), font.bold ? 1 : 0,
-                         PackedColor(font.color));
+                         control.Showing() ? 1 : 0, control.Enabled() ? 1 : 0, text.c_str(),
+                         FontPixelSize(font), font.bold ? 1 : 0, PackedColor(font.color));
+}
+
+void WebFormPeer::SyncTabOrder() {
+  std::vector<int> order;
+  for (const Control* control : form_.TabOrder()) {
+    if (const auto it = controlIds_.find(control); it != controlIds_.end()) {
+      order.push_back(it->second);
+    }
+  }
+  if (order == tabOrder_) return;
+  tabOrder_ = std::move(order);
+  forms_web_set_tab_order(id_, tabOrder_.data(), static_cast<int>(tabOrder_.size()));
 }
 
 void WebFormPeer::Show() {

@@ -179,12 +179,6 @@ var FormsWebLibrary = {
         FormsWeb.deliver(id, function() { _web_key_up(id, key); });
       }, true);
     },
-    // Puts a form's windowed elements in the tab order their controls ask for.
-    sortTabOrder: function(f) {
-      var items = Object.keys(f.controls).map(function(k) { return f.controls[k]; });
-      items.sort(function(a, b) { return a.tabOrder - b.tabOrder || a.id - b.id; });
-      items.forEach(function(c) { f.surface.appendChild(c.element); });
-    },
   },
 
   forms_web_create_form: function(id, isMain, caption, clientWidth, clientHeight, color) {
@@ -275,7 +269,7 @@ var FormsWebLibrary = {
   },
 
   forms_web_sync_control: function(id, control, kind, left, top, width, height, visible, enabled,
-                                   tabOrder, text, fontPixels, bold, color) {
+                                   text, fontPixels, bold, color) {
     var f = FormsWeb.forms[id];
     var c = f.controls[control];
     var value = UTF8ToString(text);
@@ -299,7 +293,7 @@ var FormsWebLibrary = {
         });
       }
       element.className = kind === 1 ? 'button' : 'textbox';
-      c = {id: control, element: element, tabOrder: tabOrder, text: null};
+      c = {id: control, element: element, text: null};
       f.controls[control] = c;
       f.surface.appendChild(element);
     }
@@ -320,11 +314,12 @@ var FormsWebLibrary = {
       el.autofocus = true;
       f.focusSet = true;
     }
-    if (c.tabOrder !== tabOrder || !c.sorted) {
-      c.tabOrder = tabOrder;
-      c.sorted = true;
-      FormsWeb.sortTabOrder(f);
-    }
+  },
+
+  // The elements follow each other in the page as Tab visits them.
+  forms_web_set_tab_order: function(id, controls, count) {
+    var f = FormsWeb.forms[id];
+    for (var i = 0; i < count; i++) f.surface.appendChild(f.controls[HEAP32[(controls >> 2) + i]].element);
   },
 
   forms_web_remove_control: function(id, control) {

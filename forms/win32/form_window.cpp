@@ -255,8 +255,12 @@ ChildControl* FormWindow::ChildOf(HWND handle) const {
 }
 
 void FormWindow::SortByTabOrder() {
+  const std::vector<Control*> order = form_.TabOrder();
+  const auto rank = [&](const std::unique_ptr<ChildControl>& child) {
+    return std::find(order.begin(), order.end(), &child->Source()) - order.begin();
+  };
   std::stable_sort(children_.begin(), children_.end(),
-                   [](const auto& a, const auto& b) { return a->TabOrder() < b->TabOrder(); });
+                   [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
   // Tab follows the children's z-order, first to last. A child already in its place is left
   // alone: Wine makes every z-order move a round trip to its server, with messages to the child.
   HWND previous = HWND_TOP;

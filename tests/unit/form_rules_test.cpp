@@ -105,3 +105,32 @@ TEST(FormRules, EnterClicksTheDefaultButtonOnlyWhenItCanBePressed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FormRules, TabVisitsTheWindowedControlsByTabOrderThenCreation) {
+  forms::Form form;
+  auto& memo = form.Create<forms::Memo>();
+  auto& panel = form.Create<forms::Panel>();
+  auto& b2 = form.Create<forms::Button>();
+  auto& b0 = form.Create<forms::Button>();
+  auto& b1a = form.Create<forms::Button>();
+  auto& b1b = form.Create<forms::Button>();
+  memo.TabOrder = 5;
+  b2.TabOrder = 2;
+  b0.TabOrder = 0;
+  b1a.TabOrder = 1;
+  b1b.TabOrder = 1;
+  (void)panel;
+  const std::vector<forms::Control*> expected{&b0, &b1a, &b1b, &b2, &memo};
+  EXPECT_EQ(form.TabOrder(), expected);
+  // A change of order takes effect at once; equals keep the order they were made in.
+  b1a.TabOrder = 9;
+  const std::vector<forms::Control*> changed{&b0, &b1b, &b2, &memo, &b1a};
+  EXPECT_EQ(form.TabOrder(), changed);
+  form.Destroy(b2);
+  const std::vector<forms::Control*> fewer{&b0, &b1b, &memo, &b1a};
+  EXPECT_EQ(form.TabOrder(), fewer);
+}
+
+}  // namespace
