@@ -58,6 +58,16 @@ KeyCode CurrentKey() {
       return keys::Down;
     case FL_Delete:
       return keys::Delete;
+    case FL_Home:
+      return keys::Home;
+    case FL_End:
+      return keys::End;
+    case FL_Page_Up:
+      return keys::PageUp;
+    case FL_Page_Down:
+      return keys::PageDown;
+    case FL_Insert:
+      return keys::Insert;
     default:
       return DigitOnShiftLevel();
   }

@@ -32,7 +32,6 @@ class MemoWidget : public Fl_Text_Editor, public ControlWidget {
  private:
   int HandleEvent(int event);
   void NotifyMouseDown();
-  bool KeyKeepsTextIntact() const;
   void HideScrollBars();
   static void TextModified(int pos, int inserted, int deleted, int restyled,
                            const char* deletedText, void* widget);

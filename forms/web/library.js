@@ -42,6 +42,8 @@ var FormsWebLibrary = {
       return metrics;
     },
     metrics: {},
+    // What a read-only text box does with a key (forms::MemoKey).
+    MemoKey: {Keep: 0, PassOn: 1, Swallow: 2},
     shift: function(e) {
       var s = 0;
       if (e.shiftKey) s |= 1;
@@ -150,7 +152,8 @@ var FormsWebLibrary = {
       if ((m = /^Key([A-Z])$/.exec(code))) return 0x41 + m[1].charCodeAt(0) - 65;
       if ((m = /^F([0-9]+)$/.exec(code)) && +m[1] >= 1 && +m[1] <= 12) return 0x70 + +m[1] - 1;
       return {Backspace: 0x08, Tab: 0x09, Enter: 0x0D, NumpadEnter: 0x0D, Escape: 0x1B, Space: 0x20,
-              ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28, Delete: 0x2E}[code] || 0;
+              PageUp: 0x21, PageDown: 0x22, End: 0x23, Home: 0x24, ArrowLeft: 0x25, ArrowUp: 0x26,
+              ArrowRight: 0x27, ArrowDown: 0x28, Insert: 0x2D, Delete: 0x2E}[code] || 0;
     },
     listenKeys: function(mainId) {
       // Before any element sees the key, as a form previews the keys of its controls.
@@ -290,6 +293,13 @@ var FormsWebLibrary = {
           if (e.button < 0 || e.button > 2) return;
           var p = FormsWeb.pointAt(element, e, true), s = FormsWeb.shift(e), b = e.button;
           FormsWeb.deliver(id, function() { _web_text_box_press(id, control, b, s, p[0], p[1]); });
+        });
+        // The keys the box keeps, passes on and swallows are the game's rule, not the browser's.
+        element.addEventListener('keydown', function(e) {
+          if (e.metaKey || e.isComposing) return;
+          if (_web_text_box_key(FormsWeb.keyCode(e.code), FormsWeb.shift(e)) === FormsWeb.MemoKey.Swallow) {
+            e.preventDefault();
+          }
         });
       }
       element.className = kind === 1 ? 'button' : 'textbox';

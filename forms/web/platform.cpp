@@ -183,6 +183,12 @@ EMSCRIPTEN_KEEPALIVE int web_key(int form, int key, int shift) {
   return taken ? 1 : 0;
 }
 
+// What a read-only text box does with a key typed into it (forms::MemoKey).
+EMSCRIPTEN_KEEPALIVE int web_text_box_key(int key, int shift) {
+  return static_cast<int>(
+      forms::Memo::KeyAction(static_cast<forms::KeyCode>(key), static_cast<forms::ShiftState>(shift)));
+}
+
 EMSCRIPTEN_KEEPALIVE void web_key_up(int form, int key) {
   forms::web::WebFormPeer* peer = PeerOf(form);
   if (peer != nullptr) peer->Source().KeyUp(static_cast<forms::KeyCode>(key));

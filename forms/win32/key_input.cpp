@@ -1,6 +1,7 @@
 #include "forms/win32/key_input.h"
 
 #include "forms/application.h"
+#include "forms/memo.h"
 #include "forms/win32/key_names.h"
 #include "forms/win32/form_window.h"
 #include "forms/win32/subclass.h"
@@ -17,22 +18,6 @@ ShiftState HeldModifiers() {
   return shift;
 }
 
-bool KeepsTextIntact(WPARAM key) {
-  switch (key) {
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN:
-    case VK_HOME:
-    case VK_END:
-    case VK_PRIOR:
-    case VK_NEXT:
-      return true;
-    default:
-      // Copying and selecting everything change nothing either.
-      return GetKeyState(VK_CONTROL) < 0 && (key == 'C' || key == 'A' || key == VK_INSERT);
-  }
-}
 
 LRESULT MemoKeysProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, void*) {
   switch (message) {
@@ -41,10 +26,19 @@ LRESULT MemoKeysProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, void
       // puts the edit in its dialog mode.
       return DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL;
     case WM_KEYDOWN:
-      if (!KeepsTextIntact(wParam)) return 0;
+      // Tab never comes here: the dialog keys take it first.
+      switch (Memo::KeyAction(static_cast<KeyCode>(wParam), HeldModifiers())) {
+        case MemoKey::Keep:
+          break;
+        case MemoKey::PassOn:
+          return DefWindowProcW(edit, message, wParam, lParam);
+        case MemoKey::Swallow:
+          return 0;
+      }
       break;
     case WM_CHAR:
-      // Only the control characters of copying and selecting (Ctrl+C, Ctrl+A) get through.
+      // What the keys kept type: the control characters of copying and selecting (Ctrl+C,
+      // Ctrl+A). Any other character would change the text.
       if (wParam != 0x03 && wParam != 0x01) return 0;
       break;
     default:

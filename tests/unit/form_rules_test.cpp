@@ -133,4 +133,51 @@ TEST(FormRules, TabVisitsTheWindowedControlsByTabOrderThenCreation) {
   EXPECT_EQ(form.TabOrder(), fewer);
 }
 
+TEST(FormRules, TheRulesBoxKeepsCaretAndCopyKeysPassesOnTabAndMenuKeysSwallowsTheRest) {
+  namespace keys = forms::keys;
+  namespace shift = forms::shift;
+  using forms::MemoKey;
+  struct Case {
+    forms::KeyCode key;
+    forms::ShiftState shift;
+    MemoKey action;
+  };
+  constexpr forms::KeyCode C = keys::A + 2, V = keys::A + 21, X = keys::A + 23;
+  const Case cases[] = {
+      {keys::Left, 0, MemoKey::Keep},
+      {keys::Right, shift::Shift, MemoKey::Keep},  // selecting
+      {keys::Up, 0, MemoKey::Keep},
+      {keys::Down, shift::Ctrl, MemoKey::Keep},
+      {keys::Home, 0, MemoKey::Keep},
+      {keys::End, shift::Shift, MemoKey::Keep},
+      {keys::PageUp, 0, MemoKey::Keep},
+      {keys::PageDown, 0, MemoKey::Keep},
+      {C, shift::Ctrl, MemoKey::Keep},  // copying
+      {keys::A, shift::Ctrl, MemoKey::Keep},
+      {keys::Insert, shift::Ctrl, MemoKey::Keep},
+      {keys::Tab, 0, MemoKey::PassOn},
+      {keys::Tab, shift::Shift, MemoKey::PassOn},
+      {V, shift::Ctrl, MemoKey::PassOn},  // the menus' and the desktop's
+      {X, shift::Ctrl, MemoKey::PassOn},
+      {keys::A, shift::Alt, MemoKey::PassOn},
+      {keys::F1 + 4, 0, MemoKey::PassOn},  // F5, which reloads a page
+      {keys::F12, 0, MemoKey::PassOn},
+      {keys::Return, 0, MemoKey::Swallow},  // would press the default button
+      {keys::Escape, 0, MemoKey::Swallow},
+      {keys::Space, 0, MemoKey::Swallow},
+      {keys::Backspace, 0, MemoKey::Swallow},
+      {keys::Delete, 0, MemoKey::Swallow},
+      {keys::Insert, 0, MemoKey::Swallow},
+      {C, 0, MemoKey::Swallow},
+      {C, shift::Shift, MemoKey::Swallow},
+      {keys::Digit0 + 1, 0, MemoKey::Swallow},
+      {keys::F12 + 1, 0, MemoKey::Swallow},
+      {0, 0, MemoKey::Swallow},  // a key without a code
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(forms::Memo::KeyAction(c.key, c.shift), c.action)
+        << "key " << c.key << " with shift " << c.shift;
+  }
+}
+
 }  // namespace
