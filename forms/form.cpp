@@ -126,6 +126,15 @@ void Form::KeyUp(KeyCode key) {
   TheKeyboard().Released(key);
 }
 
+void Form::PaintControls(Canvas& canvas, const Rect& dirty) const {
+  for (const auto& control : controls_) {
+    if (control->IsWindowed() || !control->Showing()) continue;
+    const Rect visible = control->VisibleClientBounds().Intersected(dirty);
+    if (visible.Empty() || !canvas.ClipTo(visible)) continue;
+    control->Paint(canvas, control->ClientBounds());
+  }
+}
+
 void Form::Invalidate(const Rect& r) {
   if (peer_ && !r.Empty()) peer_->Invalidate(r);
 }

@@ -79,6 +79,12 @@ class Form : public Component {
   // focused one itself before it asks here.
   bool PressDefaultButton();
 
+  // Paints the non-windowed controls that show in `dirty`, a client rectangle, in creation order
+  // (so later ones paint above earlier ones), each clipped to the part of it that shows there:
+  // a control is cut by its parents, as a child window is by its parent. The back end has
+  // filled `dirty` with the form's colour first.
+  void PaintControls(Canvas& canvas, const Rect& dirty) const;
+
   void Invalidate(const Rect& r);
   // Brings the whole window on the screen up to date now, before returning.
   void Repaint();

@@ -213,17 +213,13 @@ void WebFormPeer::Paint() {
   const Rect dirty = dirty_.Intersected({0, 0, surfaceWidth_, surfaceHeight_});
   dirty_ = {};
   if (dirty.Empty()) return;
-  WebCanvas canvas(scale_);
-  const Rect at = canvas.ToCanvas(dirty);
-  forms_web_paint_begin(id_, at.left, at.top, at.width, at.height, PackedColor(form_.FormColor));
-  for (const auto& control : form_.Controls()) {
-    if (control->IsWindowed() || !control->Showing()) continue;
-    const Rect visible = control->VisibleClientBounds().Intersected(dirty);
-    if (visible.Empty()) continue;
-    const Rect clip = canvas.ToCanvas(visible);
-    forms_web_clip_push(clip.left, clip.top, clip.width, clip.height);
-    control->Paint(canvas, control->ClientBounds());
-    forms_web_clip_pop();
+  {
+    WebCanvas canvas(scale_);
+    const Rect at = canvas.ToCanvas(dirty);
+    forms_web_paint_begin(id_, at.left, at.top, at.width, at.height,
+                          PackedColor(form_.FormColor));
+    form_.PaintControls(canvas, dirty);
+    // The canvas pops its clip as it goes.
   }
   forms_web_paint_end();
 }

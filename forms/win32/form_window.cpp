@@ -198,10 +198,8 @@ void FormWindow::Paint() {
       // The buffer's origin is the band's corner.
       GdiCanvas canvas(buffer, {scale_, scrollX_ + r.left, scrollY_ + top});
       canvas.FillRect(area, form_.FormColor);
-      for (const auto& control : form_.Controls()) {
-        if (control->IsWindowed() || !control->Showing()) continue;
-        control->Paint(canvas, control->ClientBounds());
-      }
+      form_.PaintControls(canvas, area);
+      SelectClipRgn(buffer, nullptr);
       BitBlt(dc, r.left, top, width, rows, buffer, 0, 0, SRCCOPY);
     }
     SelectObject(buffer, old);

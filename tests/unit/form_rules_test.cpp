@@ -181,3 +181,64 @@ TEST(FormRules, TheRulesBoxKeepsCaretAndCopyKeysPassesOnTabAndMenuKeysSwallowsTh
 }
 
 }  // namespace
+
+namespace {
+
+// What a paint asks of the canvas: each clip, and the rectangles filled after it.
+class ClipRecorder : public forms::Canvas {
+ public:
+  struct Step {
+    forms::Rect clip;
+    std::vector<forms::Rect> fills;
+    bool operator==(const Step&) const = default;
+  };
+  std::vector<Step> steps;
+
+  bool ClipTo(const forms::Rect& r) override {
+    steps.push_back({r, {}});
+    return true;
+  }
+  void FillRect(const forms::Rect& r, forms::Color) override {
+    ASSERT_FALSE(steps.empty()) << "painted before any clip";
+    steps.back().fills.push_back(r);
+  }
+  void Text(int, int, std::string_view, const forms::Font&) override {}
+  void DrawPicture(const forms::Rect&, const forms::Picture&) override {}
+
+ protected:
+  void SlantedLine(int, int, int, int, forms::Color) override {}
+};
+
+TEST(FormRules, APaintGoesOverTheShowingControlsInCreationOrderEachClippedToWhatShows) {
+  forms::Form form;
+  const auto shape = [&](forms::Rect r, forms::Control* parent = nullptr) -> forms::Shape& {
+    auto& s = form.Create<forms::Shape>();
+    s.SetParent(parent);
+    s.SetBounds(r);
+    s.SetPen({forms::colors::Black, 0});
+    return s;
+  };
+  shape({0, 0, 10, 10});
+  shape({5, 5, 10, 10}).SetVisible(false);
+  auto& panel = form.Create<forms::Panel>();
+  panel.SetBounds({20, 20, 30, 30});
+  panel.BevelOuter = forms::BevelCut::None;
+  // Reaching past its panel's right and bottom edges.
+  shape({25, 25, 20, 20}, &panel);
+  auto& button = form.Create<forms::Button>();
+  button.SetBounds({0, 0, 40, 40});
+  shape({60, 60, 10, 10});  // outside the paint
+  shape({2, 2, 4, 4});      // over the first one
+
+  ClipRecorder canvas;
+  form.PaintControls(canvas, {0, 0, 48, 48});
+  const std::vector<ClipRecorder::Step> expected{
+      {{0, 0, 10, 10}, {{0, 0, 10, 10}}},
+      {{20, 20, 28, 28}, {{20, 20, 30, 30}}},
+      {{45, 45, 3, 3}, {{45, 45, 20, 20}}},
+      {{2, 2, 4, 4}, {{2, 2, 4, 4}}},
+  };
+  EXPECT_EQ(canvas.steps, expected);
+}
+
+}  // namespace
