@@ -111,18 +111,18 @@ void WebFormPeer::Sync(Control& control) {
   const Rect at = control.ClientBounds();
   std::string text;
   Font font = form_.FormFont;
-  int kind = 0;
+  ElementKind kind{};
   if (const auto* button = dynamic_cast<const Button*>(&control)) {
-    kind = 1;
+    kind = ElementKind::Button;
     text = ParseAccelerator(button->Caption()).text;
   } else if (const auto* memo = dynamic_cast<const Memo*>(&control)) {
-    kind = 2;
+    kind = ElementKind::TextBox;
     text = memo->Text();
     font = memo->GetFont();
   } else {
     return;
   }
-  forms_web_sync_control(id_, controlIds_[&control], kind, at.left, at.top, at.width, at.height,
+  forms_web_sync_control(id_, controlIds_[&control], static_cast<int>(kind), at.left, at.top, at.width, at.height,
                          control.Showing() ? 1 : 0, control.Enabled() ? 1 : 0, text.c_str(),
                          FontPixelSize(font), font.bold ? 1 : 0, PackedColor(font.color));
 }

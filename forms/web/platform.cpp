@@ -56,11 +56,11 @@ class WebPlatform : public Platform {
   int formCount_ = 0;
 };
 
-MouseButton ButtonOf(int domButton) {
-  switch (domButton) {
-    case 1:
+MouseButton ButtonOf(int pageButton) {
+  switch (static_cast<web::PageButton>(pageButton)) {
+    case web::PageButton::Middle:
       return MouseButton::Middle;
-    case 2:
+    case web::PageButton::Right:
       return MouseButton::Right;
     default:
       return MouseButton::Left;
@@ -89,7 +89,7 @@ using forms::web::PeerOf;
 // still running (a replay waiting for the next frame, a modal form waiting for its answer).
 extern "C" {
 
-// kind: 0 press, 1 move, 2 release, 3 the capture was lost.
+// kind: a forms::web::PointerEvent.
 EMSCRIPTEN_KEEPALIVE void web_pointer(int form, int kind, int button, int shift, int x, int y) {
   forms::web::WebFormPeer* peer = PeerOf(form);
   if (peer == nullptr) return;
@@ -97,17 +97,18 @@ EMSCRIPTEN_KEEPALIVE void web_pointer(int form, int kind, int button, int shift,
   const forms::MouseButton pressed = forms::ButtonOf(button);
   const auto state = static_cast<forms::ShiftState>(shift);
   forms::RunGuarded([&] {
-    switch (kind) {
-      case 0:
+    using forms::web::PointerEvent;
+    switch (static_cast<PointerEvent>(kind)) {
+      case PointerEvent::Press:
         router.Press(pressed, state, x, y);
         break;
-      case 1:
+      case PointerEvent::Move:
         router.Move(state, x, y);
         break;
-      case 2:
+      case PointerEvent::Release:
         router.Release(pressed, state, x, y);
         break;
-      default:
+      case PointerEvent::CaptureLost:
         router.CancelCapture();
         break;
     }
