@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "forms/exception.h"
+#include "forms/key_repeats.h"
 
 namespace forms {
 
@@ -12,6 +13,8 @@ Application* current = nullptr;
 
 Application::Application() {
   current = this;
+  // Nothing is known of keys pressed before the program's first window had the keyboard.
+  TheKeyboard().Forget();
 }
 
 Application::~Application() {
@@ -30,8 +33,10 @@ void Application::Initialize(std::unique_ptr<Platform> platform) {
 
 void Application::Adopt(std::unique_ptr<Form> form) {
   form->DoCreate();
-  if (platform_) form->AttachPeer(platform_->Realize(*form));
-  if (mainForm_ == nullptr) mainForm_ = form.get();
+  // The first form made is the main one.
+  const bool mainForm = mainForm_ == nullptr;
+  if (platform_) form->AttachPeer(platform_->Realize(*form, mainForm));
+  if (mainForm) mainForm_ = form.get();
   forms_.push_back(std::move(form));
 }
 
@@ -39,9 +44,14 @@ void Application::Run() {
   if (platform_ && mainForm_ != nullptr) platform_->Run(*mainForm_);
 }
 
+std::string Application::ErrorTitle() const {
+  // The error box speaks for the program, which the player knows by its main window's title.
+  return mainForm_ != nullptr && !mainForm_->Caption.empty() ? mainForm_->Caption : "Erreur";
+}
+
 void Application::ShowException(const std::exception& e) {
   if (platform_) {
-    platform_->ShowError(e.what());
+    platform_->ShowError(ErrorTitle(), e.what());
   } else {
     std::fprintf(stderr, "%s\n", e.what());
   }

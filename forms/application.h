@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "forms/form.h"
@@ -43,6 +44,8 @@ class Application {
   // Handles events until the main form is closed.
   void Run();
   void ShowException(const std::exception& e);
+  // The title of the error box.
+  std::string ErrorTitle() const;
 
   // The live application object, if any.
   static Application* Current();

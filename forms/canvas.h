@@ -12,6 +12,10 @@ namespace forms {
 class Canvas {
  public:
   virtual ~Canvas() = default;
+  // Keeps what is painted next inside `r` until the next call; false when nothing of `r` is to
+  // be painted this time, so that the painting can be skipped. A canvas that keeps no clip of
+  // its own (a test's, which records what it is asked to paint) leaves this as it is.
+  virtual bool ClipTo(const Rect& r) { return !r.Empty(); }
   virtual void FillRect(const Rect& r, Color c) = 0;
   // A line of `pen.width` pixels along the inside of `r`.
   void FrameRect(const Rect& r, const Pen& pen);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "forms/key_repeats.h"
+#include "forms/memo.h"
+
 namespace forms {
 
 Form::Form() = default;
@@ -26,6 +29,27 @@ void Form::Destroy(Control& control) {
   if (peer_) peer_->ControlRemoved(control);
   Invalidate(control.ClientBounds());
   std::erase_if(controls_, [&](const std::unique_ptr<Control>& c) { return c.get() == &control; });
+}
+
+namespace {
+
+int TabOrderOf(const Control& control) {
+  if (const auto* button = dynamic_cast<const Button*>(&control)) return button->TabOrder;
+  if (const auto* memo = dynamic_cast<const Memo*>(&control)) return memo->TabOrder;
+  return 0;
+}
+
+}  // namespace
+
+std::vector<Control*> Form::TabOrder() const {
+  std::vector<Control*> order;
+  for (const auto& c : controls_) {
+    if (c->IsWindowed()) order.push_back(c.get());
+  }
+  std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
+    return TabOrderOf(*a) < TabOrderOf(*b);
+  });
+  return order;
 }
 
 Rect Form::ContentExtent() const {
@@ -83,11 +107,32 @@ Button* Form::DefaultButton() const {
   return nullptr;
 }
 
+bool Form::PressDefaultButton() {
+  Button* button = DefaultButton();
+  if (button == nullptr || !button->Enabled() || !button->Showing()) return false;
+  button->Click();
+  return true;
+}
+
 bool Form::KeyDown(KeyCode key, ShiftState shift) {
-  if (!OnKeyDown || key == 0) return false;
+  if (key == 0 || TheKeyboard().Pressed(key)) return false;
+  if (!OnKeyDown) return false;
   KeyCode left = key;
   OnKeyDown(*this, left, shift);
   return left == 0;
+}
+
+void Form::KeyUp(KeyCode key) {
+  TheKeyboard().Released(key);
+}
+
+void Form::PaintControls(Canvas& canvas, const Rect& dirty) const {
+  for (const auto& control : controls_) {
+    if (control->IsWindowed() || !control->Showing()) continue;
+    const Rect visible = control->VisibleClientBounds().Intersected(dirty);
+    if (visible.Empty() || !canvas.ClipTo(visible)) continue;
+    control->Paint(canvas, control->ClientBounds());
+  }
 }
 
 void Form::Invalidate(const Rect& r) {

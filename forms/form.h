@@ -54,6 +54,9 @@ class Form : public Component {
   MainMenu& CreateMenu();
   void Destroy(Control& control);
   const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+  // The windowed controls in the order Tab visits them: by their TabOrder, and in creation
+  // order where that is the same.
+  std::vector<Control*> TabOrder() const;
   // The rectangle from the client origin that holds every showing control.
   Rect ContentExtent() const;
 
@@ -71,6 +74,17 @@ class Form : public Component {
   int GetModalResult() const { return modalResult_; }
   void SetModalResult(int result) { modalResult_ = result; }
   Button* DefaultButton() const;
+  // Enter, where no button with the focus took it: clicks the default button if it can be
+  // pressed (showing and enabled); true when it did. Windows and the browser press a focused
+  // button on Enter themselves; FLTK's buttons take only Space, so the FLTK back end presses the
+  // focused one itself before it asks here.
+  bool PressDefaultButton();
+
+  // Paints the non-windowed controls that show in `dirty`, a client rectangle, in creation order
+  // (so later ones paint above earlier ones), each clipped to the part of it that shows there:
+  // a control is cut by its parents, as a child window is by its parent. The back end has
+  // filled `dirty` with the form's colour first.
+  void PaintControls(Canvas& canvas, const Rect& dirty) const;
 
   void Invalidate(const Rect& r);
   // Brings the whole window on the screen up to date now, before returning.
@@ -80,12 +94,15 @@ class Form : public Component {
   const PointerRouter& Pointer() const { return pointer_; }
 
   // The one entry for keys: each back end calls it for every key pressed while the window has
-  // the keyboard, whichever of its controls has the focus, before that control sees the key
-  // (not the presses a held key repeats: a player who holds a peg key a moment too long must
-  // not put the disc down again). `key` is the key's code in forms/keyboard.h, `shift` the
-  // modifiers held. True when the form took the key: the back end must then drop it, so the
-  // focused control neither acts on it nor types it.
+  // the keyboard, whichever of its controls has the focus, before that control sees the key,
+  // and calls KeyUp for every key let go. `key` is the key's code in forms/keyboard.h, `shift`
+  // the modifiers held. A press that only repeats a held key does not reach OnKeyDown (a player
+  // who holds a peg key a moment too long must not put the disc down again): which presses
+  // those are is decided here, from the presses and releases themselves (KeyRepeats). True when
+  // the form took the key: the back end must then drop it, so the focused control neither acts
+  // on it nor types it.
   bool KeyDown(KeyCode key, ShiftState shift);
+  void KeyUp(KeyCode key);
 
   // What screen readers are shown beyond the controls: parts painted on the canvas, such as the
   // board and its pegs. Whoever changes them calls AccessibleChanged.

@@ -37,6 +37,26 @@ bool FramePacer::Answered(FrameClock::time_point asked, FrameClock::time_point a
   return true;
 }
 
+void FramePacer::Wait(FrameSignal& display, FrameDuration interval) {
+  const FrameClock::time_point start = display.Now();
+  if (TrustsDisplay() && display.CanAsk()) {
+    switch (display.AskAndWait(Deadline(start))) {
+      case FrameSignal::Answer::Frame:
+        if (Answered(start, display.Now(), interval)) return;
+        // Too soon to be a frame: the clock decides.
+        break;
+      case FrameSignal::Answer::NoneByDeadline:
+        // The whole of the bound is spent.
+        Unanswered();
+        return;
+      case FrameSignal::Answer::Failed:
+        Unanswered();
+        break;
+    }
+  }
+  display.SleepUntil(std::min(NextFrame(display.Now(), interval), Deadline(start)));
+}
+
 FrameClock::time_point FramePacer::NextFrame(FrameClock::time_point now, FrameDuration interval) {
   // Within a frame of the last one, the run goes on at the display's pace; otherwise a new run
   // starts, its first frame one interval away.

@@ -16,11 +16,36 @@ inline constexpr FrameDuration LongestFrameWait{33'333};
 // anything not a number) is taken for the 60 Hz of most displays.
 FrameDuration RefreshInterval(double hertz);
 
+// What a back end offers the wait that ends a synchronous repaint: its display's own signal of
+// the next frame (X's Present extension, the Windows compositor's flush) and a way to sleep.
+class FrameSignal {
+ public:
+  enum class Answer {
+    Frame,           // the display signalled a frame
+    NoneByDeadline,  // it had not by the deadline
+    Failed,          // it could not be asked, or its answer was an error, at once
+  };
+  virtual ~FrameSignal() = default;
+  // Whether the display has a signal to ask for now.
+  virtual bool CanAsk() = 0;
+  // Asks for the next frame and waits for the signal, until the deadline where the platform can
+  // be told one (the Windows compositor cannot: its answer may come late).
+  virtual Answer AskAndWait(FrameClock::time_point deadline) = 0;
+  // Sleeps, handling no event: input that comes meanwhile waits for the repaint's caller.
+  virtual void SleepUntil(FrameClock::time_point until) = 0;
+  virtual FrameClock::time_point Now() const { return FrameClock::now(); }
+};
+
 // What the back ends decide alike about the wait that ends a synchronous repaint: whether the
 // display's own signal of its next frame can be trusted, and, where it cannot, when the frame
 // it would have signalled comes. One per program: there is one display to wait for.
 class FramePacer {
  public:
+  // The whole wait, its painting done: ask the display while it is trusted and can be asked,
+  // wait for its answer, give up at the deadline, and keep time by the clock at the display's
+  // `interval` when the display gave no answer that ends the wait.
+  void Wait(FrameSignal& display, FrameDuration interval);
+
   // Whether to ask the display for its next frame: no longer, once it has answered outside a
   // frame's span three times running (Wine's DwmFlush returns at once; a stalled compositor
   // would make the replay crawl).

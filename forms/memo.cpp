@@ -20,6 +20,30 @@ std::string Memo::Text() const {
   return text;
 }
 
+MemoKey Memo::KeyAction(KeyCode key, ShiftState shift) {
+  switch (key) {
+    case keys::Left:
+    case keys::Right:
+    case keys::Up:
+    case keys::Down:
+    case keys::Home:
+    case keys::End:
+    case keys::PageUp:
+    case keys::PageDown:
+      return MemoKey::Keep;
+    default:
+      break;
+  }
+  constexpr KeyCode LetterC = keys::A + 2;
+  const bool control = (shift & shift::Ctrl) != 0;
+  if (control && (key == LetterC || key == keys::A || key == keys::Insert)) return MemoKey::Keep;
+  if (key == keys::Tab || (shift & (shift::Ctrl | shift::Alt)) != 0 ||
+      (key >= keys::F1 && key <= keys::F12)) {
+    return MemoKey::PassOn;
+  }
+  return MemoKey::Swallow;
+}
+
 void Memo::SetFont(Font font) {
   font_ = std::move(font);
   Changed();

@@ -38,10 +38,13 @@ class FormPeer {
 class Platform {
  public:
   virtual ~Platform() = default;
-  virtual std::unique_ptr<FormPeer> Realize(Form& form) = 0;
+  // `mainForm` for the application's main form (Application decides which that is): closing
+  // its window ends the program, and the other forms are its dialogs.
+  virtual std::unique_ptr<FormPeer> Realize(Form& form, bool mainForm) = 0;
   // Shows the main form and handles events until it is closed.
   virtual void Run(Form& mainForm) = 0;
-  virtual void ShowError(const std::string& message) = 0;
+  // The error box, with the title and message the application gives.
+  virtual void ShowError(const std::string& title, const std::string& message) = 0;
 };
 
 // Provided by the back end the program links with. Its display scale is the one at which the

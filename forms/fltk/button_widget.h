@@ -14,7 +14,6 @@ class ButtonWidget : public Fl_Button, public ControlWidget {
 
   Fl_Widget& Widget() override { return *this; }
   Control* Source() const override { return button_; }
-  int TabOrder() const override { return button_ != nullptr ? button_->TabOrder : 0; }
   void Sync(const ClientMapping& mapping) override;
   void Detach() override { button_ = nullptr; }
 

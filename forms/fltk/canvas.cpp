@@ -14,6 +14,16 @@ void FltkCanvas::UseColor(Color c) {
   if (fl_color() != wanted) fl_color(wanted);
 }
 
+bool FltkCanvas::ClipTo(const Rect& r) {
+  const Rect onWindow = mapping_.ToWindow(r).Intersected(box_);
+  if (onWindow.Empty() ||
+      !fl_not_clipped(onWindow.left, onWindow.top, onWindow.width, onWindow.height)) {
+    return false;
+  }
+  clip_ = onWindow;
+  return true;
+}
+
 void FltkCanvas::FillWindowRect(const Rect& r, Color c) {
   const Rect cut = r.Intersected(clip_);
   if (cut.Empty()) return;

@@ -13,10 +13,12 @@ namespace forms::fltk {
 // moving disc passes over. Text and slanted lines, which it cannot cut, are clipped by X.
 class FltkCanvas : public Canvas {
  public:
-  explicit FltkCanvas(const ClientMapping& mapping) : mapping_(mapping) {}
+  // `box`: the part of the window this paint may touch, in window pixels.
+  FltkCanvas(const ClientMapping& mapping, const Rect& box)
+      : mapping_(mapping), box_(box), clip_(box) {}
 
-  // Where the next control paints, in window pixels.
-  void ClipTo(const Rect& onWindow) { clip_ = onWindow; }
+  // A client rectangle, cut to the paint's box; false when X clips all of it away.
+  bool ClipTo(const Rect& r) override;
   // A rectangle given in window pixels.
   void FillWindowRect(const Rect& r, Color c);
 
@@ -31,6 +33,7 @@ class FltkCanvas : public Canvas {
   void UseColor(Color c);
 
   ClientMapping mapping_;
+  Rect box_;
   Rect clip_;
 };
 

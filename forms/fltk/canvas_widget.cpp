@@ -35,19 +35,9 @@ void CanvasWidget::draw() {
   }
   if (box.Empty()) return;
   const ClientMapping mapping = Mapping();
-  FltkCanvas canvas(mapping);
-  canvas.ClipTo(box);
+  FltkCanvas canvas(mapping, box);
   canvas.FillWindowRect(box, form_.FormColor);
-  const Rect dirty = mapping.ToLogical(box);
-  for (const auto& control : form_.Controls()) {
-    if (control->IsWindowed() || !control->Showing()) continue;
-    const Rect visible = control->VisibleClientBounds().Intersected(dirty);
-    if (visible.Empty()) continue;
-    const Rect onWindow = mapping.ToWindow(visible).Intersected(box);
-    if (!fl_not_clipped(onWindow.left, onWindow.top, onWindow.width, onWindow.height)) continue;
-    canvas.ClipTo(onWindow);
-    control->Paint(canvas, control->ClientBounds());
-  }
+  form_.PaintControls(canvas, mapping.ToLogical(box));
 }
 
 int CanvasWidget::handle(int event) {

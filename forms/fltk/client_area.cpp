@@ -143,9 +143,11 @@ void ClientArea::ControlChanged(Control& control) {
 }
 
 void ClientArea::SortByTabOrder() {
-  std::stable_sort(widgets_.begin(), widgets_.end(), [](ControlWidget* a, ControlWidget* b) {
-    return a->TabOrder() < b->TabOrder();
-  });
+  std::vector<ControlWidget*> sorted;
+  for (const Control* control : form_.TabOrder()) {
+    if (ControlWidget* widget = WidgetOf(*control)) sorted.push_back(widget);
+  }
+  widgets_ = std::move(sorted);
   // FLTK moves the focus in child order; the canvas stays first, below every widget.
   insert(*canvas_, 0);
   for (std::size_t i = 0; i < widgets_.size(); ++i) {

@@ -14,7 +14,6 @@ class ControlWidget {
   virtual ~ControlWidget() = default;
   virtual Fl_Widget& Widget() = 0;
   virtual Control* Source() const = 0;
-  virtual int TabOrder() const = 0;
   // Takes over the control's bounds, visibility, enabled state and content.
   virtual void Sync(const ClientMapping& mapping) = 0;
   // The control is being destroyed; the widget outlives it until FLTK deletes it.

@@ -76,17 +76,15 @@ int FormWindow::handle(int event) {
 }
 
 bool FormWindow::PressDefaultButton() {
-  // As on the game's home platform, Enter presses the button that has the focus, and the
-  // form's default button otherwise.
+  // FLTK's buttons do not take Enter: the one with the focus is pressed here.
   if (auto* focused = dynamic_cast<ButtonWidget*>(Fl::focus());
       focused != nullptr && focused->window() == this && focused->active_r()) {
     focused->Press();
     return true;
   }
-  Button* button = form_.DefaultButton();
-  if (button == nullptr || !button->Enabled() || !button->Showing()) return false;
-  RunGuarded([button] { button->Click(); });
-  return true;
+  bool pressed = false;
+  RunGuarded([&] { pressed = form_.PressDefaultButton(); });
+  return pressed;
 }
 
 void FormWindow::hide() {

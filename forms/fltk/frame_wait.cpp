@@ -97,10 +97,10 @@ class PresentClock {
 
   bool Available() const { return available_; }
 
-  // Asks for the window's next frame and waits for word of it, until the deadline; whether it
-  // came. Other events read meanwhile stay queued, in order, for FLTK; a late answer to an
-  // earlier request is dropped.
-  bool WaitForFrame(Window window, FrameClock::time_point deadline) {
+  // Asks for the window's next frame and waits for word of it, until the deadline. Other events
+  // read meanwhile stay queued, in order, for FLTK; a late answer to an earlier request is
+  // dropped.
+  FrameSignal::Answer WaitForFrame(Window window, FrameClock::time_point deadline) {
     if (std::find(selected_.begin(), selected_.end(), window) == selected_.end()) {
       present_.selectInput(display_, window, PresentCompleteNotifyMask);
       selected_.push_back(window);
@@ -119,19 +119,21 @@ class PresentClock {
         const bool ours = complete->window == window && complete->serial_number == serial;
         if (ours) lastMsc_ = complete->msc;
         XFreeEventData(display_, &event.xcookie);
-        if (ours) return true;
+        if (ours) return FrameSignal::Answer::Frame;
       }
       const auto left = deadline - FrameClock::now();
       if (left <= FrameClock::duration::zero()) {
         // The counter may have started again lower (the window moved to another output).
         lastMsc_ = 0;
-        return false;
+        return FrameSignal::Answer::NoneByDeadline;
       }
       const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
       const timespec timeout{static_cast<time_t>(ns / 1'000'000'000),
                              static_cast<long>(ns % 1'000'000'000)};
       pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-      if (ppoll(&connection, 1, &timeout, nullptr) < 0 && errno != EINTR) return false;
+      if (ppoll(&connection, 1, &timeout, nullptr) < 0 && errno != EINTR) {
+        return FrameSignal::Answer::Failed;
+      }
     }
   }
 
@@ -145,25 +147,31 @@ class PresentClock {
   std::uint64_t lastMsc_ = 0;
 };
 
+// The window's frames, as the core's frame wait asks for them.
+class WindowFrames : public FrameSignal {
+ public:
+  WindowFrames(PresentClock& present, Window window) : present_(present), window_(window) {}
+  bool CanAsk() override { return present_.Available(); }
+  Answer AskAndWait(FrameClock::time_point deadline) override {
+    return present_.WaitForFrame(window_, deadline);
+  }
+  void SleepUntil(FrameClock::time_point until) override { std::this_thread::sleep_until(until); }
+
+ private:
+  PresentClock& present_;
+  Window window_;
+};
+
 }  // namespace
 
 void WaitForNextFrame(const Fl_Window& shown) {
   const Window window = fl_xid(&shown);
   if (fl_display == nullptr || window == 0) return;
-  const FrameClock::time_point start = FrameClock::now();
   static FramePacer pacer;
   static PresentClock present(fl_display);
   static const FrameDuration interval = RefreshInterval(OutputHertz(fl_display, window));
-  if (present.Available() && pacer.TrustsDisplay()) {
-    if (present.WaitForFrame(window, FramePacer::Deadline(start))) {
-      if (pacer.Answered(start, FrameClock::now(), interval)) return;
-    } else {
-      pacer.Unanswered();
-      return;
-    }
-  }
-  std::this_thread::sleep_until(
-      std::min(pacer.NextFrame(FrameClock::now(), interval), FramePacer::Deadline(start)));
+  WindowFrames frames(present, window);
+  pacer.Wait(frames, interval);
 }
 
 }  // namespace forms::fltk

@@ -17,7 +17,8 @@ namespace {
 // FLTK names a key by what it types without Shift, and on a French keyboard the key marked 1
 // types '&' without it: the digit is on the key's Shift level, where X has it too.
 KeyCode DigitOnShiftLevel() {
-  if (fl_xevent == nullptr || fl_xevent->type != KeyPress) return 0;
+  if (fl_xevent == nullptr || (fl_xevent->type != KeyPress && fl_xevent->type != KeyRelease))
+    return 0;
   const auto code = static_cast<KeyCode>(fl_xevent->xkey.keycode);
   const KeySym shifted = XkbKeycodeToKeysym(fl_display, static_cast<::KeyCode>(code), 0, 1);
   if (shifted >= XK_0 && shifted <= XK_9)
@@ -57,6 +58,16 @@ KeyCode CurrentKey() {
       return keys::Down;
     case FL_Delete:
       return keys::Delete;
+    case FL_Home:
+      return keys::Home;
+    case FL_End:
+      return keys::End;
+    case FL_Page_Up:
+      return keys::PageUp;
+    case FL_Page_Down:
+      return keys::PageDown;
+    case FL_Insert:
+      return keys::Insert;
     default:
       return DigitOnShiftLevel();
   }
@@ -65,28 +76,24 @@ KeyCode CurrentKey() {
 bool PreviewKey(Fl_Window* window) {
   // X repeats a held key as releases and presses, and FLTK drops such a release only when the
   // press behind it has already arrived. Asked to, the server sends the presses alone (before
-  // the first key's repeats begin), so a press of the key that is already down is a repeat.
+  // the first key's repeats begin), which the core then tells from new presses.
   static bool askedForPressesAlone = false;
   if (!askedForPressesAlone && fl_display != nullptr) {
     XkbSetDetectableAutoRepeat(fl_display, True, nullptr);
     askedForPressesAlone = true;
   }
-  static int heldKey = 0;
-  if (Fl::event() == FL_KEYUP) {
-    if (Fl::event_key() == heldKey) heldKey = 0;
-    return false;
-  }
-  const bool repeated = Fl::event_key() == heldKey;
-  heldKey = Fl::event_key();
-  if (repeated) return false;
   // A menu opened from the keyboard has the keys to itself.
-  if (Fl::grab() != nullptr) return false;
+  if (Fl::event() != FL_KEYUP && Fl::grab() != nullptr) return false;
   Fl_Window* target = Fl::modal() != nullptr ? Fl::modal() : window;
   auto* formWindow = dynamic_cast<FormWindow*>(target);
   if (formWindow == nullptr) return false;
   const KeyCode key = CurrentKey();
   if (key == 0) return false;
   Form& form = formWindow->Source();
+  if (Fl::event() == FL_KEYUP) {
+    form.KeyUp(key);
+    return false;
+  }
   const ShiftState shift = CurrentShift();
   bool taken = false;
   RunGuarded([&] { taken = form.KeyDown(key, shift); });

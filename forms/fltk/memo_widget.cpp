@@ -3,6 +3,7 @@
 #include "forms/application.h"
 #include "forms/fltk/colors.h"
 #include "forms/fltk/fonts.h"
+#include "forms/fltk/key_events.h"
 #include "forms/fltk/pointer_events.h"
 #include "forms/fltk/toolkit_scale.h"
 
@@ -107,26 +108,6 @@ void MemoWidget::NotifyMouseDown() {
   RunGuarded([=] { memo->OnMouseDown(*memo, pressed, shift, x, y); });
 }
 
-bool MemoWidget::KeyKeepsTextIntact() const {
-  const int key = Fl::event_key();
-  switch (key) {
-    case FL_Left:
-    case FL_Right:
-    case FL_Up:
-    case FL_Down:
-    case FL_Home:
-    case FL_End:
-    case FL_Page_Up:
-    case FL_Page_Down:
-      return true;
-    default:
-      break;
-  }
-  // Copying and selecting everything change nothing either.
-  const bool control = (Fl::event_state() & FL_CTRL) != 0;
-  return control && (key == 'c' || key == 'a' || key == FL_Insert);
-}
-
 void MemoWidget::draw() {
   Fl_Text_Editor::draw();
   // FLTK's caret is a bar of two display pixels from the insert position on, whatever the
@@ -154,12 +135,15 @@ int MemoWidget::HandleEvent(int event) {
       NotifyMouseDown();
       return Fl_Text_Editor::handle(event);
     case FL_KEYBOARD:
-      // Read-only text takes the caret keys and copying; Tab goes on to the next control, and
-      // keys with Ctrl or Alt to the menus. Every other key ends here: passed on, Return,
-      // Escape or Space would reach the form's keyboard navigation and press a command.
-      if (KeyKeepsTextIntact()) return Fl_Text_Editor::handle(event);
-      if (Fl::event_key() == FL_Tab || (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)) != 0) {
-        return 0;
+      // The core has no Meta key: keys with it are the desktop's.
+      if ((Fl::event_state() & FL_META) != 0) return 0;
+      switch (Memo::KeyAction(CurrentKey(), CurrentShift())) {
+        case MemoKey::Keep:
+          return Fl_Text_Editor::handle(event);
+        case MemoKey::PassOn:
+          return 0;
+        case MemoKey::Swallow:
+          return 1;
       }
       return 1;
     case FL_PASTE:

@@ -22,7 +22,6 @@ class MemoWidget : public Fl_Text_Editor, public ControlWidget {
 
   Fl_Widget& Widget() override { return *this; }
   Control* Source() const override { return memo_; }
-  int TabOrder() const override { return memo_ != nullptr ? memo_->TabOrder : 0; }
   void Sync(const ClientMapping& mapping) override;
   void Detach() override { memo_ = nullptr; }
 
@@ -33,7 +32,6 @@ class MemoWidget : public Fl_Text_Editor, public ControlWidget {
  private:
   int HandleEvent(int event);
   void NotifyMouseDown();
-  bool KeyKeepsTextIntact() const;
   void HideScrollBars();
   static void TextModified(int pos, int inserted, int deleted, int restyled,
                            const char* deletedText, void* widget);

@@ -37,11 +37,8 @@ class FltkPlatform : public Platform {
     Fl_Window::default_xclass(program_invocation_short_name);
   }
 
-  std::unique_ptr<FormPeer> Realize(Form& form) override {
-    // The application's first form is its main form.
-    const bool mainWindow = mainForm_ == nullptr;
-    if (mainWindow) mainForm_ = &form;
-    return fltk::MakeFormPeer(form, mainWindow, scale_);
+  std::unique_ptr<FormPeer> Realize(Form& form, bool mainForm) override {
+    return fltk::MakeFormPeer(form, mainForm, scale_);
   }
 
   void Run(Form& mainForm) override {
@@ -52,14 +49,11 @@ class FltkPlatform : public Platform {
     while (Fl_Window* window = Fl::first_window()) window->hide();
   }
 
-  void ShowError(const std::string& message) override {
-    const std::string title =
-        mainForm_ != nullptr && !mainForm_->Caption.empty() ? mainForm_->Caption : "Erreur";
+  void ShowError(const std::string& title, const std::string& message) override {
     fltk::ShowErrorBox(message, title, scale_);
   }
 
  private:
-  Form* mainForm_ = nullptr;
   // Display pixels per logical pixel, the same for every window of the game.
   double scale_ = 1.0;
 };

@@ -3,15 +3,33 @@
 // The page's side of the back end, written in JavaScript (library.js). Forms and windowed
 // controls are named by small numbers; lengths are CSS pixels, which are the game's logical
 // pixels, except inside a paint, where they are the canvas's own pixels.
+//
+// The numbers that travel between the two sides are named once on each: here and in the core's
+// headers (key codes in forms/keyboard.h, modifier bits in forms/control.h, MemoKey in
+// forms/memo.h) for C++, in FormsWeb's tables of the same names for JavaScript. The test
+// web_messages_agree holds the two to the same values.
+namespace forms::web {
+
+// What web_pointer reports.
+enum class PointerEvent : int { Press = 0, Move = 1, Release = 2, CaptureLost = 3 };
+// What element forms_web_sync_control makes for a control.
+enum class ElementKind : int { Button = 1, TextBox = 2 };
+// The page's own numbers for mouse buttons (MouseEvent.button).
+enum class PageButton : int { Left = 0, Middle = 1, Right = 2 };
+
+}  // namespace forms::web
+
 extern "C" {
 
 void forms_web_create_form(int form, int isMain, const char* caption, int clientWidth,
                            int clientHeight, int color);
 void forms_web_add_menu_item(int form, int index, const char* caption);
-// kind: 1 button, 2 read-only text box.
+// kind: an ElementKind.
 void forms_web_sync_control(int form, int control, int kind, int left, int top, int width,
-                            int height, int visible, int enabled, int tabOrder, const char* text,
-                            int fontPixels, int bold, int color);
+                            int height, int visible, int enabled, const char* text, int fontPixels,
+                            int bold, int color);
+// Puts the form's elements in the order Tab visits them: the `count` controls named.
+void forms_web_set_tab_order(int form, const int* controls, int count);
 void forms_web_remove_control(int form, int control);
 void forms_web_set_icon(const unsigned char* rgba, int width, int height);
 

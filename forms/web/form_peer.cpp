@@ -90,40 +90,53 @@ void WebFormPeer::ControlAdded(Control& control) {
   if (!control.IsWindowed() || controlIds_.contains(&control)) return;
   controlIds_[&control] = nextControlId_++;
   Sync(control);
+  SyncTabOrder();
 }
 
 void WebFormPeer::ControlRemoved(Control& control) {
   const auto it = controlIds_.find(&control);
   if (it == controlIds_.end()) return;
   forms_web_remove_control(id_, it->second);
+  std::erase(tabOrder_, it->second);
   controlIds_.erase(it);
 }
 
 void WebFormPeer::ControlChanged(Control& control) {
-  if (controlIds_.contains(&control)) Sync(control);
+  if (!controlIds_.contains(&control)) return;
+  Sync(control);
+  SyncTabOrder();
 }
 
 void WebFormPeer::Sync(Control& control) {
   const Rect at = control.ClientBounds();
   std::string text;
   Font font = form_.FormFont;
-  int kind = 0, tabOrder = 0;
+  ElementKind kind{};
   if (const auto* button = dynamic_cast<const Button*>(&control)) {
-    kind = 1;
+    kind = ElementKind::Button;
     text = ParseAccelerator(button->Caption()).text;
-    tabOrder = button->TabOrder;
   } else if (const auto* memo = dynamic_cast<const Memo*>(&control)) {
-    kind = 2;
+    kind = ElementKind::TextBox;
     text = memo->Text();
     font = memo->GetFont();
-    tabOrder = memo->TabOrder;
   } else {
     return;
   }
-  forms_web_sync_control(id_, controlIds_[&control], kind, at.left, at.top, at.width, at.height,
-                         control.Showing() ? 1 : 0, control.Enabled() ? 1 : 0, tabOrder,
-                         text.c_str(), FontPixelSize(font), font.bold ? 1 : 0,
-                         PackedColor(font.color));
+  forms_web_sync_control(id_, controlIds_[&control], static_cast<int>(kind), at.left, at.top, at.width, at.height,
+                         control.Showing() ? 1 : 0, control.Enabled() ? 1 : 0, text.c_str(),
+                         FontPixelSize(font), font.bold ? 1 : 0, PackedColor(font.color));
+}
+
+void WebFormPeer::SyncTabOrder() {
+  std::vector<int> order;
+  for (const Control* control : form_.TabOrder()) {
+    if (const auto it = controlIds_.find(control); it != controlIds_.end()) {
+      order.push_back(it->second);
+    }
+  }
+  if (order == tabOrder_) return;
+  tabOrder_ = std::move(order);
+  forms_web_set_tab_order(id_, tabOrder_.data(), static_cast<int>(tabOrder_.size()));
 }
 
 void WebFormPeer::Show() {
@@ -200,17 +213,13 @@ void WebFormPeer::Paint() {
   const Rect dirty = dirty_.Intersected({0, 0, surfaceWidth_, surfaceHeight_});
   dirty_ = {};
   if (dirty.Empty()) return;
-  WebCanvas canvas(scale_);
-  const Rect at = canvas.ToCanvas(dirty);
-  forms_web_paint_begin(id_, at.left, at.top, at.width, at.height, PackedColor(form_.FormColor));
-  for (const auto& control : form_.Controls()) {
-    if (control->IsWindowed() || !control->Showing()) continue;
-    const Rect visible = control->VisibleClientBounds().Intersected(dirty);
-    if (visible.Empty()) continue;
-    const Rect clip = canvas.ToCanvas(visible);
-    forms_web_clip_push(clip.left, clip.top, clip.width, clip.height);
-    control->Paint(canvas, control->ClientBounds());
-    forms_web_clip_pop();
+  {
+    WebCanvas canvas(scale_);
+    const Rect at = canvas.ToCanvas(dirty);
+    forms_web_paint_begin(id_, at.left, at.top, at.width, at.height,
+                          PackedColor(form_.FormColor));
+    form_.PaintControls(canvas, dirty);
+    // The canvas pops its clip as it goes.
   }
   forms_web_paint_end();
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "forms/geometry.h"
 #include "forms/peer.h"
@@ -39,6 +40,7 @@ class WebFormPeer : public FormPeer {
 
  private:
   void Sync(Control& control);
+  void SyncTabOrder();
   void UpdateLayout();
   void Paint();
 
@@ -48,6 +50,8 @@ class WebFormPeer : public FormPeer {
   bool shown_ = false;
   bool waitingModal_ = false;
   std::map<const Control*, int> controlIds_;
+  // The controls in the order the page has their elements.
+  std::vector<int> tabOrder_;
   int nextControlId_ = 1;
   Rect dirty_;
   // The client area as the page has it: full size and the scroll bars' thickness.

@@ -42,14 +42,25 @@ var FormsWebLibrary = {
       return metrics;
     },
     metrics: {},
+    // The numbers the game's side knows, by the names it gives them (see dom.h).
+    PointerEvent: {Press: 0, Move: 1, Release: 2, CaptureLost: 3},
+    ElementKind: {Button: 1, TextBox: 2},
+    MemoKey: {Keep: 0, PassOn: 1, Swallow: 2},
+    // The modifiers and held buttons (forms::shift).
+    Shift: {Shift: 1, Alt: 2, Ctrl: 4, Left: 8, Right: 16, Middle: 32},
+    // Key codes (forms::keys): where a key is, whatever it types.
+    Keys: {Backspace: 0x08, Tab: 0x09, Return: 0x0D, Escape: 0x1B, Space: 0x20, PageUp: 0x21,
+           PageDown: 0x22, End: 0x23, Home: 0x24, Left: 0x25, Up: 0x26, Right: 0x27, Down: 0x28,
+           Insert: 0x2D, Delete: 0x2E, Digit0: 0x30, A: 0x41, Numpad0: 0x60, F1: 0x70, F12: 0x7B},
     shift: function(e) {
-      var s = 0;
-      if (e.shiftKey) s |= 1;
-      if (e.altKey) s |= 2;
-      if (e.ctrlKey) s |= 4;
-      if (e.buttons & 1) s |= 8;
-      if (e.buttons & 2) s |= 16;
-      if (e.buttons & 4) s |= 32;
+      var S = FormsWeb.Shift, s = 0;
+      if (e.shiftKey) s |= S.Shift;
+      if (e.altKey) s |= S.Alt;
+      if (e.ctrlKey) s |= S.Ctrl;
+      // PointerEvent.buttons: 1 the primary button, 2 the secondary, 4 the middle one.
+      if (e.buttons & 1) s |= S.Left;
+      if (e.buttons & 2) s |= S.Right;
+      if (e.buttons & 4) s |= S.Middle;
       return s;
     },
     // Runs the game's handler for an event now, or after the one still running; an event for
@@ -103,13 +114,13 @@ var FormsWebLibrary = {
         } catch (err) {
         }
         var p = FormsWeb.pointAt(canvas, e, false), s = FormsWeb.shift(e), b = e.button;
-        FormsWeb.deliver(id, function() { _web_pointer(id, 0, b, s, p[0], p[1]); });
+        FormsWeb.deliver(id, function() { _web_pointer(id, FormsWeb.PointerEvent.Press, b, s, p[0], p[1]); });
       });
       var release = function(e) {
         var c = FormsWeb.capture;
         FormsWeb.capture = null;
         var p = FormsWeb.pointAt(canvas, e, false), s = FormsWeb.shift(e), b = c.button;
-        FormsWeb.deliver(id, function() { _web_pointer(id, 2, b, s, p[0], p[1]); });
+        FormsWeb.deliver(id, function() { _web_pointer(id, FormsWeb.PointerEvent.Release, b, s, p[0], p[1]); });
       };
       // The bit of PointerEvent.buttons that each PointerEvent.button holds down.
       var held = [1, 4, 2];
@@ -123,7 +134,7 @@ var FormsWebLibrary = {
           return;
         }
         var p = FormsWeb.pointAt(canvas, e, false), s = FormsWeb.shift(e);
-        FormsWeb.deliver(id, function() { _web_pointer(id, 1, 0, s, p[0], p[1]); });
+        FormsWeb.deliver(id, function() { _web_pointer(id, FormsWeb.PointerEvent.Move, 0, s, p[0], p[1]); });
       });
       canvas.addEventListener('pointerup', function(e) {
         var c = FormsWeb.capture;
@@ -135,7 +146,7 @@ var FormsWebLibrary = {
         if (!c || c.pointerId !== e.pointerId) return;
         // The release will not come: the drag ends as a lost capture ends it on the desktop.
         FormsWeb.capture = null;
-        FormsWeb.deliver(id, function() { _web_pointer(id, 3, 0, 0, 0, 0); });
+        FormsWeb.deliver(id, function() { _web_pointer(id, FormsWeb.PointerEvent.CaptureLost, 0, 0, 0, 0); });
       };
       canvas.addEventListener('pointercancel', lost);
       canvas.addEventListener('lostpointercapture', lost);
@@ -144,13 +155,15 @@ var FormsWebLibrary = {
     // The forms library's code for a key, from where it is on the keyboard
     // (KeyboardEvent.code), so that the key marked 1 is Digit1 on any layout; 0 for the others.
     keyCode: function(code) {
-      var m;
-      if ((m = /^Digit([0-9])$/.exec(code))) return 0x30 + +m[1];
-      if ((m = /^Numpad([0-9])$/.exec(code))) return 0x60 + +m[1];
-      if ((m = /^Key([A-Z])$/.exec(code))) return 0x41 + m[1].charCodeAt(0) - 65;
-      if ((m = /^F([0-9]+)$/.exec(code)) && +m[1] >= 1 && +m[1] <= 12) return 0x70 + +m[1] - 1;
-      return {Backspace: 0x08, Tab: 0x09, Enter: 0x0D, NumpadEnter: 0x0D, Escape: 0x1B, Space: 0x20,
-              ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28, Delete: 0x2E}[code] || 0;
+      var K = FormsWeb.Keys, m;
+      if ((m = /^Digit([0-9])$/.exec(code))) return K.Digit0 + +m[1];
+      if ((m = /^Numpad([0-9])$/.exec(code))) return K.Numpad0 + +m[1];
+      if ((m = /^Key([A-Z])$/.exec(code))) return K.A + m[1].charCodeAt(0) - 'A'.charCodeAt(0);
+      if ((m = /^F([0-9]+)$/.exec(code)) && +m[1] >= 1 && K.F1 + +m[1] - 1 <= K.F12) return K.F1 + +m[1] - 1;
+      return {Backspace: K.Backspace, Tab: K.Tab, Enter: K.Return, NumpadEnter: K.Return,
+              Escape: K.Escape, Space: K.Space, PageUp: K.PageUp, PageDown: K.PageDown, End: K.End,
+              Home: K.Home, ArrowLeft: K.Left, ArrowUp: K.Up, ArrowRight: K.Right,
+              ArrowDown: K.Down, Insert: K.Insert, Delete: K.Delete}[code] || 0;
     },
     listenKeys: function(mainId) {
       // Before any element sees the key, as a form previews the keys of its controls.
@@ -171,12 +184,13 @@ var FormsWebLibrary = {
         FormsWeb.run(function() { taken = _web_key(id, key, shift); });
         if (taken || (FormsWeb.busy && FormsWeb.modal !== id)) e.preventDefault();
       }, true);
-    },
-    // Puts a form's windowed elements in the tab order their controls ask for.
-    sortTabOrder: function(f) {
-      var items = Object.keys(f.controls).map(function(k) { return f.controls[k]; });
-      items.sort(function(a, b) { return a.tabOrder - b.tabOrder || a.id - b.id; });
-      items.forEach(function(c) { f.surface.appendChild(c.element); });
+      // The game tells a key's repeats from its presses by its releases.
+      document.addEventListener('keyup', function(e) {
+        var key = FormsWeb.keyCode(e.code);
+        if (!key) return;
+        var id = FormsWeb.modal || mainId;
+        FormsWeb.deliver(id, function() { _web_key_up(id, key); });
+      }, true);
     },
   },
 
@@ -268,13 +282,13 @@ var FormsWebLibrary = {
   },
 
   forms_web_sync_control: function(id, control, kind, left, top, width, height, visible, enabled,
-                                   tabOrder, text, fontPixels, bold, color) {
+                                   text, fontPixels, bold, color) {
     var f = FormsWeb.forms[id];
     var c = f.controls[control];
     var value = UTF8ToString(text);
     if (!c) {
       var element;
-      if (kind === 1) {
+      if (kind === FormsWeb.ElementKind.Button) {
         element = document.createElement('button');
         element.type = 'button';
         element.addEventListener('click', function() {
@@ -290,9 +304,16 @@ var FormsWebLibrary = {
           var p = FormsWeb.pointAt(element, e, true), s = FormsWeb.shift(e), b = e.button;
           FormsWeb.deliver(id, function() { _web_text_box_press(id, control, b, s, p[0], p[1]); });
         });
+        // The keys the box keeps, passes on and swallows are the game's rule, not the browser's.
+        element.addEventListener('keydown', function(e) {
+          if (e.metaKey || e.isComposing) return;
+          if (_web_text_box_key(FormsWeb.keyCode(e.code), FormsWeb.shift(e)) === FormsWeb.MemoKey.Swallow) {
+            e.preventDefault();
+          }
+        });
       }
-      element.className = kind === 1 ? 'button' : 'textbox';
-      c = {id: control, element: element, tabOrder: tabOrder, text: null};
+      element.className = kind === FormsWeb.ElementKind.Button ? 'button' : 'textbox';
+      c = {id: control, element: element, text: null};
       f.controls[control] = c;
       f.surface.appendChild(element);
     }
@@ -307,17 +328,18 @@ var FormsWebLibrary = {
     el.disabled = !enabled;
     if (c.text !== value) {
       c.text = value;
-      if (kind === 1) el.textContent = value; else el.value = value;
+      if (kind === FormsWeb.ElementKind.Button) el.textContent = value; else el.value = value;
     }
-    if (kind === 1 && f.dialog && !f.focusSet) {
+    if (kind === FormsWeb.ElementKind.Button && f.dialog && !f.focusSet) {
       el.autofocus = true;
       f.focusSet = true;
     }
-    if (c.tabOrder !== tabOrder || !c.sorted) {
-      c.tabOrder = tabOrder;
-      c.sorted = true;
-      FormsWeb.sortTabOrder(f);
-    }
+  },
+
+  // The elements follow each other in the page as Tab visits them.
+  forms_web_set_tab_order: function(id, controls, count) {
+    var f = FormsWeb.forms[id];
+    for (var i = 0; i < count; i++) f.surface.appendChild(f.controls[HEAP32[(controls >> 2) + i]].element);
   },
 
   forms_web_remove_control: function(id, control) {

@@ -37,9 +37,7 @@ class WebPlatform : public Platform {
  public:
   WebPlatform() { InstallTextMeasurer(std::make_unique<PageTextMeasurer>()); }
 
-  std::unique_ptr<FormPeer> Realize(Form& form) override {
-    const bool mainForm = mainForm_ == nullptr;
-    if (mainForm) mainForm_ = &form;
+  std::unique_ptr<FormPeer> Realize(Form& form, bool mainForm) override {
     return std::make_unique<web::WebFormPeer>(form, ++formCount_, mainForm);
   }
 
@@ -50,22 +48,19 @@ class WebPlatform : public Platform {
     emscripten_exit_with_live_runtime();
   }
 
-  void ShowError(const std::string& message) override {
-    const std::string title =
-        mainForm_ != nullptr && !mainForm_->Caption.empty() ? mainForm_->Caption : "Erreur";
+  void ShowError(const std::string& title, const std::string& message) override {
     forms_web_show_error(title.c_str(), message.c_str());
   }
 
  private:
-  Form* mainForm_ = nullptr;
   int formCount_ = 0;
 };
 
-MouseButton ButtonOf(int domButton) {
-  switch (domButton) {
-    case 1:
+MouseButton ButtonOf(int pageButton) {
+  switch (static_cast<web::PageButton>(pageButton)) {
+    case web::PageButton::Middle:
       return MouseButton::Middle;
-    case 2:
+    case web::PageButton::Right:
       return MouseButton::Right;
     default:
       return MouseButton::Left;
@@ -94,7 +89,7 @@ using forms::web::PeerOf;
 // still running (a replay waiting for the next frame, a modal form waiting for its answer).
 extern "C" {
 
-// kind: 0 press, 1 move, 2 release, 3 the capture was lost.
+// kind: a forms::web::PointerEvent.
 EMSCRIPTEN_KEEPALIVE void web_pointer(int form, int kind, int button, int shift, int x, int y) {
   forms::web::WebFormPeer* peer = PeerOf(form);
   if (peer == nullptr) return;
@@ -102,17 +97,18 @@ EMSCRIPTEN_KEEPALIVE void web_pointer(int form, int kind, int button, int shift,
   const forms::MouseButton pressed = forms::ButtonOf(button);
   const auto state = static_cast<forms::ShiftState>(shift);
   forms::RunGuarded([&] {
-    switch (kind) {
-      case 0:
+    using forms::web::PointerEvent;
+    switch (static_cast<PointerEvent>(kind)) {
+      case PointerEvent::Press:
         router.Press(pressed, state, x, y);
         break;
-      case 1:
+      case PointerEvent::Move:
         router.Move(state, x, y);
         break;
-      case 2:
+      case PointerEvent::Release:
         router.Release(pressed, state, x, y);
         break;
-      default:
+      case PointerEvent::CaptureLost:
         router.CancelCapture();
         break;
     }
@@ -159,10 +155,8 @@ EMSCRIPTEN_KEEPALIVE void web_menu(int form, int index) {
 EMSCRIPTEN_KEEPALIVE void web_default_button(int form) {
   forms::web::WebFormPeer* peer = PeerOf(form);
   if (peer == nullptr) return;
-  forms::Button* button = peer->Source().DefaultButton();
-  if (button != nullptr && button->Enabled() && button->Showing()) {
-    forms::RunGuarded([button] { button->Click(); });
-  }
+  forms::Form& source = peer->Source();
+  forms::RunGuarded([&source] { source.PressDefaultButton(); });
   forms::AfterEvent();
 }
 
@@ -188,6 +182,17 @@ EMSCRIPTEN_KEEPALIVE int web_key(int form, int key, int shift) {
   });
   forms::AfterEvent();
   return taken ? 1 : 0;
+}
+
+// What a read-only text box does with a key typed into it (forms::MemoKey).
+EMSCRIPTEN_KEEPALIVE int web_text_box_key(int key, int shift) {
+  return static_cast<int>(
+      forms::Memo::KeyAction(static_cast<forms::KeyCode>(key), static_cast<forms::ShiftState>(shift)));
+}
+
+EMSCRIPTEN_KEEPALIVE void web_key_up(int form, int key) {
+  forms::web::WebFormPeer* peer = PeerOf(form);
+  if (peer != nullptr) peer->Source().KeyUp(static_cast<forms::KeyCode>(key));
 }
 
 EMSCRIPTEN_KEEPALIVE void web_viewport_changed(int form) {

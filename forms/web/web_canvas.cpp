@@ -20,6 +20,19 @@ Rect WebCanvas::ToCanvas(const Rect& r) const {
           ScaledLength(r.Bottom(), scale_) - top};
 }
 
+WebCanvas::~WebCanvas() {
+  if (clipped_) forms_web_clip_pop();
+}
+
+bool WebCanvas::ClipTo(const Rect& r) {
+  const Rect clip = ToCanvas(r);
+  if (clip.Empty()) return false;
+  if (clipped_) forms_web_clip_pop();
+  forms_web_clip_push(clip.left, clip.top, clip.width, clip.height);
+  clipped_ = true;
+  return true;
+}
+
 void WebCanvas::FillRect(const Rect& r, Color c) {
   const Rect at = ToCanvas(r);
   if (!at.Empty()) forms_web_fill(at.left, at.top, at.width, at.height, PackedColor(c));

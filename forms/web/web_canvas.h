@@ -9,6 +9,11 @@ namespace forms::web {
 class WebCanvas : public Canvas {
  public:
   explicit WebCanvas(double scale) : scale_(scale) {}
+  ~WebCanvas() override;
+  WebCanvas(const WebCanvas&) = delete;
+  WebCanvas& operator=(const WebCanvas&) = delete;
+
+  bool ClipTo(const Rect& r) override;
 
   void FillRect(const Rect& r, Color c) override;
   void Text(int x, int y, std::string_view utf8, const Font& font) override;
@@ -22,6 +27,8 @@ class WebCanvas : public Canvas {
 
  private:
   double scale_;
+  // A clip of the page's is pushed and not yet popped.
+  bool clipped_ = false;
 };
 
 // The colour as one number for the page: 0xRRGGBB.

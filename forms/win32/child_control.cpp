@@ -42,12 +42,6 @@ LRESULT OwnerDrawnButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
-int ChildControl::TabOrder() const {
-  if (const auto* button = dynamic_cast<const Button*>(&control_)) return button->TabOrder;
-  if (const auto* memo = dynamic_cast<const Memo*>(&control_)) return memo->TabOrder;
-  return 0;
-}
-
 ChildControl::~ChildControl() {
   if (IsWindow(handle_)) DestroyWindow(handle_);
 }

@@ -21,8 +21,6 @@ class ChildControl {
   Control& Source() const { return control_; }
   HWND Handle() const { return handle_; }
   int Id() const { return id_; }
-  // Where Tab visits the control, as the layout orders it.
-  int TabOrder() const;
 
   // Brings the native window in line with the control: place, text, default, enabled and shown
   // state.

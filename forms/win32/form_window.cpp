@@ -198,10 +198,8 @@ void FormWindow::Paint() {
       // The buffer's origin is the band's corner.
       GdiCanvas canvas(buffer, {scale_, scrollX_ + r.left, scrollY_ + top});
       canvas.FillRect(area, form_.FormColor);
-      for (const auto& control : form_.Controls()) {
-        if (control->IsWindowed() || !control->Showing()) continue;
-        control->Paint(canvas, control->ClientBounds());
-      }
+      form_.PaintControls(canvas, area);
+      SelectClipRgn(buffer, nullptr);
       BitBlt(dc, r.left, top, width, rows, buffer, 0, 0, SRCCOPY);
     }
     SelectObject(buffer, old);
@@ -255,8 +253,12 @@ ChildControl* FormWindow::ChildOf(HWND handle) const {
 }
 
 void FormWindow::SortByTabOrder() {
+  const std::vector<Control*> order = form_.TabOrder();
+  const auto rank = [&](const std::unique_ptr<ChildControl>& child) {
+    return std::find(order.begin(), order.end(), &child->Source()) - order.begin();
+  };
   std::stable_sort(children_.begin(), children_.end(),
-                   [](const auto& a, const auto& b) { return a->TabOrder() < b->TabOrder(); });
+                   [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
   // Tab follows the children's z-order, first to last. A child already in its place is left
   // alone: Wine makes every z-order move a round trip to its server, with messages to the child.
   HWND previous = HWND_TOP;

@@ -52,10 +52,7 @@ void FormWindow::Command(WPARAM wParam, LPARAM lParam) {
   }
   if (id == IDOK) {
     // Enter, from the dialog keys.
-    Button* button = form_.DefaultButton();
-    if (button != nullptr && button->Showing() && button->Enabled()) {
-      RunGuarded([button] { button->Click(); });
-    }
+    RunGuarded([this] { form_.PressDefaultButton(); });
     return;
   }
   if (id == IDCANCEL) {

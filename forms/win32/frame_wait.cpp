@@ -98,6 +98,22 @@ FrameWaitState& State(HWND window) {
   return state;
 }
 
+// The compositor's frames, as the core's frame wait asks for them.
+class CompositorFrames : public FrameSignal {
+ public:
+  explicit CompositorFrames(const Compositor& compositor) : compositor_(compositor) {}
+  bool CanAsk() override { return compositor_.Composing(); }
+  // The compositor cannot be told when to give up; one that misses the bound is no longer
+  // asked after three such frames.
+  Answer AskAndWait(FrameClock::time_point) override {
+    return compositor_.Flush() ? Answer::Frame : Answer::Failed;
+  }
+  void SleepUntil(FrameClock::time_point until) override { win32::SleepUntil(until); }
+
+ private:
+  const Compositor& compositor_;
+};
+
 }  // namespace
 
 void PrepareFrameWait(HWND window) {
@@ -105,22 +121,9 @@ void PrepareFrameWait(HWND window) {
 }
 
 void WaitForNextFrame(HWND window) {
-  const FrameClock::time_point start = FrameClock::now();
   FrameWaitState& state = State(window);
-  FramePacer& pacer = state.pacer;
-  const FrameDuration interval = state.interval;
-  if (pacer.TrustsDisplay() && state.compositor.Composing()) {
-    // The compositor cannot be told when to give up; one that misses the bound is no longer
-    // asked after three such frames.
-    const bool flushed = state.compositor.Flush();
-    const FrameClock::time_point now = FrameClock::now();
-    if (!flushed) {
-      pacer.Unanswered();
-    } else if (pacer.Answered(start, now, interval)) {
-      return;
-    }
-  }
-  SleepUntil(std::min(pacer.NextFrame(FrameClock::now(), interval), FramePacer::Deadline(start)));
+  CompositorFrames frames(state.compositor);
+  state.pacer.Wait(frames, state.interval);
 }
 
 }  // namespace forms::win32

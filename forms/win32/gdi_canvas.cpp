@@ -23,6 +23,14 @@ void GdiCanvas::FillDeviceRect(const Rect& r, Color c) {
   ::FillRect(dc_, &at, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
+bool GdiCanvas::ClipTo(const Rect& r) {
+  const Rect at = mapping_.ToWindow(r);
+  if (at.Empty()) return false;
+  SelectClipRgn(dc_, nullptr);
+  IntersectClipRect(dc_, at.left, at.top, at.Right(), at.Bottom());
+  return true;
+}
+
 void GdiCanvas::FillRect(const Rect& r, Color c) {
   if (r.Empty()) return;
   FillDeviceRect(mapping_.ToWindow(r), c);

@@ -13,6 +13,8 @@ class GdiCanvas : public Canvas {
  public:
   GdiCanvas(HDC dc, const ClientMapping& mapping) : dc_(dc), mapping_(mapping) {}
 
+  // A client rectangle, as a clip region of the context's.
+  bool ClipTo(const Rect& r) override;
   void FillRect(const Rect& r, Color c) override;
   void Text(int x, int y, std::string_view utf8, const Font& font) override;
   void DrawPicture(const Rect& r, const Picture& picture) override;

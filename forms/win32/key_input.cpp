@@ -1,6 +1,8 @@
 #include "forms/win32/key_input.h"
 
 #include "forms/application.h"
+#include "forms/memo.h"
+#include "forms/win32/key_names.h"
 #include "forms/win32/form_window.h"
 #include "forms/win32/subclass.h"
 
@@ -16,22 +18,6 @@ ShiftState HeldModifiers() {
   return shift;
 }
 
-bool KeepsTextIntact(WPARAM key) {
-  switch (key) {
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN:
-    case VK_HOME:
-    case VK_END:
-    case VK_PRIOR:
-    case VK_NEXT:
-      return true;
-    default:
-      // Copying and selecting everything change nothing either.
-      return GetKeyState(VK_CONTROL) < 0 && (key == 'C' || key == 'A' || key == VK_INSERT);
-  }
-}
 
 LRESULT MemoKeysProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, void*) {
   switch (message) {
@@ -40,10 +26,19 @@ LRESULT MemoKeysProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, void
       // puts the edit in its dialog mode.
       return DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL;
     case WM_KEYDOWN:
-      if (!KeepsTextIntact(wParam)) return 0;
+      // Tab never comes here: the dialog keys take it first.
+      switch (Memo::KeyAction(static_cast<KeyCode>(wParam), HeldModifiers())) {
+        case MemoKey::Keep:
+          break;
+        case MemoKey::PassOn:
+          return DefWindowProcW(edit, message, wParam, lParam);
+        case MemoKey::Swallow:
+          return 0;
+      }
       break;
     case WM_CHAR:
-      // Only the control characters of copying and selecting (Ctrl+C, Ctrl+A) get through.
+      // What the keys kept type: the control characters of copying and selecting (Ctrl+C,
+      // Ctrl+A). Any other character would change the text.
       if (wParam != 0x03 && wParam != 0x01) return 0;
       break;
     default:
@@ -55,18 +50,24 @@ LRESULT MemoKeysProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, void
 }  // namespace
 
 bool PreviewKey(const MSG& message) {
-  // Bit 30 marks a press the keyboard repeats while the key is held.
-  if (message.message != WM_KEYDOWN || (message.lParam & (1 << 30)) != 0) return false;
+  static KeyNames names;
+  const std::optional<KeyStroke> stroke = names.Translate(message.message, message.wParam,
+                                                         message.lParam);
+  if (!stroke) return false;
   HWND root = GetAncestor(message.hwnd, GA_ROOT);
   FormWindow* window = FormWindow::FromHandle(root);
   // A window that a modal form has disabled takes no input.
   if (window == nullptr || !IsWindowEnabled(root)) return false;
   Form& form = window->Source();
-  // The virtual-key codes are the core's own key codes.
-  const auto key = static_cast<KeyCode>(message.wParam);
+  if (!stroke->pressed) {
+    form.KeyUp(stroke->key);
+    return false;
+  }
+  // Presses with Alt held (WM_SYSKEYDOWN) are the menus'.
+  if (message.message != WM_KEYDOWN) return false;
   const ShiftState shift = HeldModifiers();
   bool taken = false;
-  RunGuarded([&] { taken = form.KeyDown(key, shift); });
+  RunGuarded([&] { taken = form.KeyDown(stroke->key, shift); });
   return taken;
 }
 

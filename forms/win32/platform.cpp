@@ -62,12 +62,10 @@ class Win32Platform : public Platform {
     win32::InstallGdiTextMeasurer(win32::DisplayScale());
   }
 
-  std::unique_ptr<FormPeer> Realize(Form& form) override {
-    // The application's first form is its main form and owns the others, which keeps the
-    // dialogs above it and out of the task bar.
-    if (mainForm_ != nullptr) return std::make_unique<WindowWhenShown>(form, mainWindow_);
+  std::unique_ptr<FormPeer> Realize(Form& form, bool mainForm) override {
+    // The main form owns the others, which keeps the dialogs above it and out of the task bar.
+    if (!mainForm) return std::make_unique<WindowWhenShown>(form, mainWindow_);
     auto window = std::make_unique<win32::FormWindow>(form, nullptr);
-    mainForm_ = &form;
     mainWindow_ = window->Handle();
     return window;
   }
@@ -78,16 +76,13 @@ class Win32Platform : public Platform {
     }
   }
 
-  void ShowError(const std::string& message) override {
-    const std::string title =
-        mainForm_ != nullptr && !mainForm_->Caption.empty() ? mainForm_->Caption : "Erreur";
+  void ShowError(const std::string& title, const std::string& message) override {
     HWND owner = mainWindow_ != nullptr && IsWindowVisible(mainWindow_) ? mainWindow_ : nullptr;
     MessageBoxW(owner, win32::Widen(message).c_str(), win32::Widen(title).c_str(),
                 MB_OK | MB_ICONERROR);
   }
 
  private:
-  Form* mainForm_ = nullptr;
   HWND mainWindow_ = nullptr;
 };
 

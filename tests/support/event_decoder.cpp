@@ -77,7 +77,8 @@ std::string Describe(const GameEvent& e) {
     case GameEventKind::HideAndShow:
       return "form.Hide(); form.Show();";
     case GameEventKind::Key:
-      return "form.KeyDown(" + std::to_string(e.key) + ", " + std::to_string(e.shift) + ");";
+      return "form.KeyDown(" + std::to_string(e.key) + ", " + std::to_string(e.shift) +
+             "); form.KeyUp(" + std::to_string(e.key) + ");";
   }
   return "?";
 }
@@ -113,7 +114,9 @@ void ApplyEvent(TForm1& form, const GameEvent& e) {
       form.Show();
       break;
     case GameEventKind::Key:
+      // Tapped: a press alone would make the next press of the same key a repeat.
       form.KeyDown(e.key, e.shift);
+      form.KeyUp(e.key);
       break;
   }
 }

@@ -26,7 +26,7 @@ enum class GameEventKind {
   About,        // the About menu item
   LoseCapture,  // the window loses the pointer: the router's CancelCapture
   HideAndShow,  // the window is hidden (which also ends a capture) and shown again
-  Key,          // a key pressed in the main window: Form::KeyDown(key, shift)
+  Key,          // a key tapped in the main window: Form::KeyDown(key, shift), Form::KeyUp(key)
 };
 
 struct GameEvent {

@@ -25,7 +25,7 @@ class HeadlessPeer : public forms::FormPeer {
 
 }  // namespace
 
-std::unique_ptr<forms::FormPeer> HeadlessPlatform::Realize(forms::Form& form) {
+std::unique_ptr<forms::FormPeer> HeadlessPlatform::Realize(forms::Form& form, bool) {
   return std::make_unique<HeadlessPeer>(*this, form);
 }
 

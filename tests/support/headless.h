@@ -25,9 +25,13 @@ class HeadlessPlatform : public forms::Platform {
   // Runs while a form is shown modally, standing in for the player.
   std::function<void(forms::Form&)> whileModal;
 
-  std::unique_ptr<forms::FormPeer> Realize(forms::Form& form) override;
+  std::unique_ptr<forms::FormPeer> Realize(forms::Form& form, bool mainForm) override;
   void Run(forms::Form&) override {}
-  void ShowError(const std::string&) override { ++errorsShown; }
+  void ShowError(const std::string& title, const std::string&) override {
+    ++errorsShown;
+    lastErrorTitle = title;
+  }
+  std::string lastErrorTitle;
 };
 
 // The game's two forms as the entry point creates them, on the headless platform, with the

@@ -101,3 +101,73 @@ TEST(FrameWait, FramesWithoutASignalKeepTheDisplaysPaceAndTheBound) {
 }
 
 }  // namespace
+
+namespace {
+
+// A display whose answers a test writes down, on a clock that only the wait moves.
+class ScriptedDisplay : public forms::FrameSignal {
+ public:
+  bool canAsk = true;
+  Answer answer = Answer::Frame;
+  FrameDuration answersAfter{};
+  int asked = 0;
+  std::vector<FrameDuration> sleptUntil;  // from the start of the wait
+  FrameClock::time_point now{};
+  FrameClock::time_point start{};
+
+  bool CanAsk() override { return canAsk; }
+  Answer AskAndWait(FrameClock::time_point deadline) override {
+    ++asked;
+    now = answer == Answer::NoneByDeadline ? deadline : now + answersAfter;
+    return answer;
+  }
+  void SleepUntil(FrameClock::time_point until) override {
+    sleptUntil.push_back(std::chrono::duration_cast<FrameDuration>(until - start));
+    now = until;
+  }
+  FrameClock::time_point Now() const override { return now; }
+};
+
+// Both desktop back ends wait through FramePacer::Wait: one wait after another, each a second
+// after the last, as (what the display can do and says) and (whether it was asked, when the
+// wait slept until, from its start).
+TEST(FrameWait, AWaitAsksTheTrustedDisplayGivesUpAtTheBoundAndElseKeepsTimeByTheClock) {
+  using Answer = forms::FrameSignal::Answer;
+  struct Wait {
+    const char* what;
+    bool canAsk;
+    Answer answer;
+    FrameDuration after;
+    bool asked;
+    std::vector<FrameDuration> sleptUntil;
+  };
+  const Wait waits[] = {
+      {"a frame signalled", true, Answer::Frame, 16ms, true, {}},
+      {"a signal too soon to be a frame: the clock's frame", true, Answer::Frame, 1ms, true,
+       {17'667us}},
+      {"a frame again", true, Answer::Frame, 16ms, true, {}},
+      {"a display that cannot be asked now", false, Answer::Frame, 16ms, false, {16'667us}},
+      {"an error at once: the clock's frame", true, Answer::Failed, {}, true, {16'667us}},
+      {"a late signal still ends the wait", true, Answer::Frame, 40ms, true, {}},
+      {"no signal by the deadline: the bound is spent", true, Answer::NoneByDeadline, {}, true,
+       {}},
+      {"three misses running: no longer asked", true, Answer::Frame, 16ms, false, {16'667us}},
+  };
+  forms::FramePacer pacer;
+  ScriptedDisplay display;
+  for (const Wait& w : waits) {
+    SCOPED_TRACE(w.what);
+    display.now += 1s;
+    display.start = display.now;
+    display.canAsk = w.canAsk;
+    display.answer = w.answer;
+    display.answersAfter = w.after;
+    display.asked = 0;
+    display.sleptUntil.clear();
+    pacer.Wait(display, 16'667us);
+    EXPECT_EQ(display.asked, w.asked ? 1 : 0);
+    EXPECT_EQ(display.sleptUntil, w.sleptUntil);
+  }
+}
+
+}  // namespace

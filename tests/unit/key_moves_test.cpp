@@ -33,7 +33,12 @@ class KeyMoves : public ::testing::Test {
     };
   }
 
-  bool Key(forms::KeyCode key) { return form.KeyDown(key, 0); }
+  // A key tapped: pressed and let go, so that the next press of it is not taken for a repeat.
+  bool Key(forms::KeyCode key, forms::ShiftState shift = 0) {
+    const bool taken = form.KeyDown(key, shift);
+    form.KeyUp(key);
+    return taken;
+  }
 
   // Where the stacks put each disc; empty when the board shows exactly them.
   std::string Differences(const Stacks& stacks) {
@@ -197,11 +202,11 @@ TEST_F(KeyMoves, OtherKeysAndModifiedPegKeysAreLeftToTheFocusedControl) {
         keys::Escape, keys::Digit0, keys::Digit0 + 4, keys::Numpad0 + 9}) {
     EXPECT_FALSE(Key(key)) << key;
   }
-  EXPECT_FALSE(form.KeyDown(Peg1, forms::shift::Ctrl));
-  EXPECT_FALSE(form.KeyDown(Peg1, forms::shift::Alt));
+  EXPECT_FALSE(Key(Peg1, forms::shift::Ctrl));
+  EXPECT_FALSE(Key(Peg1, forms::shift::Alt));
   EXPECT_EQ(form.Pointer().Captured(), nullptr);
   // Shift alone is part of typing the digit on some keyboards.
-  EXPECT_TRUE(form.KeyDown(Peg1, forms::shift::Shift));
+  EXPECT_TRUE(Key(Peg1, forms::shift::Shift));
   EXPECT_TRUE(form.Pointer().HeldByKeys());
 }
 
@@ -245,6 +250,7 @@ TEST(PointerRouterKeys, CancellingAKeyHoldReleasesItWhereTheKeysPutIt) {
   BoardInspector board(form);
   auto& pointer = form.Pointer();
   form.KeyDown(keys::Digit0 + 1, 0);
+  form.KeyUp(keys::Digit0 + 1);
   ASSERT_TRUE(pointer.HeldByKeys());
   // A command lets the held disc go first: over its own peg, so home, and counted.
   form.Button2->Click();

@@ -363,6 +363,31 @@ test('keys: a held disc rises, a refused key move counts, 30 keys solve four dis
   });
 });
 
+// A peg key held down as the keyboard repeats it: one press and five repeats take the disc up
+// once, and it stays held, uncounted, as in the desktop games.
+test('a held peg key takes the disc once: its repeats neither put it down nor count', async () => {
+  await withGame({}, async (game) => {
+    const k = game.page.keyboard;
+    await game.page.focus('#form-main .surface > button');
+    // puppeteer sends a second keydown of a key still down as an auto-repeat (repeat: true).
+    for (let i = 0; i < 6; i++) await k.down('1');
+    await k.up('1');
+    await settle(game.page);
+    const image = await screenshot(game);
+    const raised = discsOn(startPegs(4));
+    raised[3].top -= 17;
+    const { count, first } = boardMismatches(image, game, raised);
+    assert.equal(count, 0, `the top disc held up: ${count} pixels differ, first ${JSON.stringify(first)}`);
+    assert.equal(await counterShows(game, image, '0'), true, 'a repeat counted a move');
+    // The next press of the key is a press again: the disc goes back home, counted.
+    await k.press('1');
+    await settle(game.page);
+    const home = await screenshot(game);
+    assertBoard(home, game, startPegs(4), 'put back by the next press');
+    assert.equal(await counterShows(game, home, '1'), true);
+  });
+});
+
 test('a finger drags a disc; a second finger during the drag is ignored', async () => {
   await withGame({}, async (game) => {
     const cdp = await game.page.createCDPSession();

@@ -144,6 +144,42 @@ TEST_F(KeyMoves, ARefusedKeyMoveSendsTheDiscBackAndCounts) {
             player::CounterAfterMoves(Game(), zero, expected::StartDiscs, 2));
 }
 
+// A keypad key as xdotool types it with Num Lock off: Num Lock turned on around it, and off
+// again before the key is let go. Windows then names the key's release as another key (Page
+// Down for the keypad's 3) and keeps the keypad key down in its key state for good, which once
+// lost every later press of it.
+void TypeKeypadKeyAsXdotoolDoes(GameSession& game, Key key) {
+  x11::XScreen& screen = game.Screen();
+  screen.KeyDown(Key::NumLock);
+  screen.KeyDown(key);
+  screen.KeyUp(Key::NumLock);
+  screen.KeyDown(Key::NumLock);
+  screen.KeyUp(Key::NumLock);
+  screen.KeyUp(key);
+}
+
+TEST_F(KeyMoves, KeypadKeysLetGoAfterNumLockStillPlayEveryMove) {
+  const auto keypad = [](int peg) {
+    return peg == 1 ? Key::Keypad1 : peg == 2 ? Key::Keypad2 : Key::Keypad3;
+  };
+  Stacks stacks = StartingStacks(expected::StartDiscs);
+  int done = 0;
+  for (const PegMove& move : ShortestSolution(expected::StartDiscs)) {
+    SCOPED_TRACE("move " + std::to_string(++done) + ": keypad " + std::to_string(move.from) +
+                 " then " + std::to_string(move.to));
+    TypeKeypadKeyAsXdotoolDoes(Game(), keypad(move.from));
+    TypeKeypadKeyAsXdotoolDoes(Game(), keypad(move.to));
+    Apply(stacks, move);
+    const Box message = done == 15 ? expected::WinMessageArea : Box{};
+    const Frame frame =
+        Game().WaitFor([&](const Frame& f) { return BoardProblems(f, stacks, message).empty(); });
+    ASSERT_EQ(BoardProblems(frame, stacks, message), "");
+  }
+  const Frame won =
+      Game().WaitFor([&](const Frame& f) { return RedInkIn(f, expected::WinMessageArea) > 200; });
+  EXPECT_GT(RedInkIn(won, expected::WinMessageArea), 200) << "no red win message";
+}
+
 TEST_F(KeyMoves, F1ShowsTheHelpAndEscapeOrEnterClosesIt) {
   const Stacks start = StartingStacks(expected::StartDiscs);
   for (const Key close : {Key::Escape, Key::Return}) {
