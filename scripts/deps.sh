@@ -73,9 +73,10 @@ BUILD_PACKAGES=(g++ cmake make pkg-config libfltk1.3-dev libxft-dev libfontconfi
 # package manager's in the set-up's test.
 TEST_PACKAGES=(libgtest-dev xvfb xauth libxtst-dev libxdamage-dev x11-utils zlib1g-dev openbox
   clang libclang-rt-14-dev strace valgrind python3)
-# What the Windows build and its tests need: the MinGW-w64 cross compiler, GoogleTest's sources
-# to compile for Windows, and 64-bit Wine to run the tests (the 32-bit half is not needed).
-WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64)
+# What the Windows build and its tests need: the MinGW-w64 cross compiler, wixl and msitools
+# to make the MSI installer, GoogleTest's sources to compile for Windows, and 64-bit Wine to
+# run the tests (the 32-bit half is not needed).
+WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64 wixl msitools)
 WINDOWS_TEST_PACKAGES=(googletest wine wine64)
 # What the browser game needs: Emscripten (with Debian's Node.js), and fonttools with Brotli to
 # cut Liberation Sans down to the game's characters as WOFF2.
