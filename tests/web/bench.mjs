@@ -34,6 +34,29 @@ async function firstPaint(url, mark) {
   return t;
 }
 
+// A second visit to the game, in one browser context: the first fills the service worker's
+// cache, which the second is served from. The worker is stopped in between, as the browser stops
+// it a while after a visit, so the second visit also waits for it to start.
+async function repeatVisit(url, mark) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 800, height: 600 });
+  await page.goto(url, { waitUntil: 'load' });
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const cdp = await page.createCDPSession();
+  await cdp.send('ServiceWorker.enable');
+  await cdp.send('ServiceWorker.stopAllWorkers');
+  await page.goto('about:blank');
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction((m) => performance.getEntriesByName(m).length > 0, {}, mark);
+  const t = await page.evaluate((m) => performance.getEntriesByName(m)[0].startTime, mark);
+  const served = await page.evaluate(() => performance.getEntriesByType('resource')
+    .filter((e) => e.deliveryType === 'cache-storage').length);
+  await cdp.detach();
+  await context.close();
+  return { t, served };
+}
+
 // Processor time of the page's main thread per move of a drag of the top disc.
 async function dragCost(url, mark, moves = 300) {
   const context = await browser.createBrowserContext();
@@ -59,12 +82,16 @@ async function dragCost(url, mark, moves = 300) {
   return ((after - before) * 1000) / moves;
 }
 
-const times = { game: [], bare: [], loader: [] };
+const times = { game: [], bare: [], loader: [], repeat: [] };
+let servedByWorker = 0;
 const drags = { game: [], bare: [] };
 for (let i = 0; i < runs; i++) {
   times.game.push(await firstPaint(game.url, 'brisaque-first-paint'));
   times.bare.push(await firstPaint(bare.url + 'bare.html', 'bare-first-paint'));
   if (loaderFound) times.loader.push(await firstPaint(loader.url, 'brisaque-first-paint'));
+  const repeat = await repeatVisit(game.url, 'brisaque-first-paint');
+  times.repeat.push(repeat.t);
+  servedByWorker = repeat.served;
 }
 for (let i = 0; i < 3; i++) {
   drags.game.push(await dragCost(game.url, 'brisaque-first-paint'));
@@ -87,6 +114,10 @@ const result = {
   // Null when the script's entry could not be found to skip.
   loaderOnlyMs: loaderFound ? median(times.loader) : null,
   loaderOnlyRatio: loaderFound ? median(times.loader) / median(times.bare) : null,
+  // The game's second visit, served by its service worker, against the bare page's first.
+  repeatVisitMs: median(times.repeat),
+  repeatVisitRatio: median(times.repeat) / median(times.bare),
+  repeatVisitFilesFromWorker: servedByWorker,
   dragMoveCpuMs: { game: median(drags.game), bare: median(drags.bare) },
   dragMoveRatio: median(drags.game) / median(drags.bare),
   files,
@@ -101,6 +132,8 @@ console.log(loaderFound
   ? `the same page with none of the game's code run: ${f(result.loaderOnlyMs)} ms, ratio ` +
     `${f(result.loaderOnlyRatio)} to the bare page`
   : `the script's entry (${entry}) was not found: the row without the game's code is not measured`);
+console.log(`repeat visit, served by the service worker (${servedByWorker} files): ${f(result.repeatVisitMs)} ms, ` +
+  `ratio ${f(result.repeatVisitRatio)} to the bare page's first`);
 console.log(`main-thread time per drag move: game ${f(result.dragMoveCpuMs.game)} ms, bare page ` +
   `${f(result.dragMoveCpuMs.bare)} ms, ratio ${f(result.dragMoveRatio)}`);
 for (const x of files) console.log(`  ${x.file.padEnd(30)} ${String(x.bytes).padStart(8)} B  ${String(x.gzip).padStart(8)} B gzip`);
