@@ -12,18 +12,27 @@ const runs = Number(process.env.RUNS || 9);
 const out = process.argv[2] || 'build/bench-web.json';
 const bareDir = new URL('../../bench/web/', import.meta.url).pathname;
 const peerDir = new URL('../../build/peer-fifteen/', import.meta.url).pathname;
-const entry = 'callMain(args){';
-const game = await startServer(WebDir, (path, bytes) => (path === '/brisaque.js'
-  ? Buffer.from(String(bytes).replace(entry, `${entry}performance.mark('brisaque-main');`))
-  : bytes));
+// The game's entry, in its script, which the page may hold. The game's rows mark it, for the
+// trace; the loader's row replaces it with the first-paint mark, so that no code of the game runs
+// (the floor under the game's start-up: the same page and files, fetched, compiled and readied
+// with the fonts as always; what the game adds to it is the part its own code decides).
+const entry = /function callMain\(\w*\)\{/;
+const atEntry = (code) => (path, bytes) => (['/', '/index.html', '/brisaque.js'].includes(path) && entry.test(String(bytes))
+  ? Buffer.from(String(bytes).replace(entry, (found) => found + code))
+  : bytes);
+const gameDirs = { game: WebDir };
+// Other builds of the game to time in the same run, as name=folder,...: an attempt against the
+// build before it.
+for (const v of (process.env.VARIANTS || '').split(',').filter(Boolean)) {
+  const [name, dir] = v.split('=');
+  gameDirs[name] = new URL(dir.replace(/\/?$/, '/'), new URL('../../', import.meta.url)).pathname;
+}
+const games = {};
+for (const [name, dir] of Object.entries(gameDirs)) games[name] = await startServer(dir, atEntry("performance.mark('brisaque-main');"));
+const game = games.game;
 const bare = await startServer(bareDir);
-// The floor under the game's start-up: the same page and files, fetched, compiled and readied
-// with the fonts as always, but with the program's entry replaced by the first-paint mark, so
-// that no code of the game runs. What the game adds to it is the part its own code decides.
-const loader = await startServer(WebDir, (path, bytes) => (path === '/brisaque.js'
-  ? Buffer.from(String(bytes).replace(entry, `${entry}performance.mark('brisaque-first-paint');return;`))
-  : bytes));
-const loaderFound = readFileSync(WebDir + 'brisaque.js', 'utf8').includes(entry);
+const loader = await startServer(WebDir, atEntry("performance.mark('brisaque-first-paint');return;"));
+const loaderFound = ['index.html', 'brisaque.js'].some((f) => existsSync(WebDir + f) && entry.test(readFileSync(WebDir + f, 'utf8')));
 // The peer marks its first board when it first copies its drawing to the canvas on the page.
 const peerDraw = 'function _js_canvas_end_draw(){';
 const peerFound = existsSync(peerDir + 'fifteen.js') && readFileSync(peerDir + 'fifteen.js', 'utf8').includes(peerDraw);
@@ -32,7 +41,7 @@ const peer = peerFound && await startServer(peerDir, (path, bytes) => (path === 
   : bytes));
 
 const pages = {
-  game: { server: game, path: '', mark: 'brisaque-first-paint' },
+  ...Object.fromEntries(Object.keys(games).map((name) => [name, { server: games[name], path: '', mark: 'brisaque-first-paint' }])),
   ...(peer ? { peer: { server: peer, path: 'fifteen.html', mark: 'peer-first-paint' } } : {}),
   bare: { server: bare, path: 'bare.html', mark: 'bare-first-paint' },
   ...(loaderFound ? { loader: { server: loader, path: '', mark: 'brisaque-first-paint' } } : {}),
@@ -77,6 +86,18 @@ async function load(page, url, board) {
   }), board);
 }
 
+// Closes a page's browser context once any service worker it registers is done installing, and
+// gone: closing one while its worker installs has brought the whole browser down.
+async function leave(page, context) {
+  await page.evaluate(async () => {
+    if (!navigator.serviceWorker || !document.querySelector('script:not([src])')?.textContent.includes('sw.js')) return;
+    await Promise.race([navigator.serviceWorker.ready, new Promise((r) => setTimeout(r, 5000))]);
+    for (const r of await navigator.serviceWorker.getRegistrations()) await r.unregister();
+  });
+  await page.goto('about:blank');
+  await context.close();
+}
+
 async function newPage(context, board) {
   const page = await context.newPage();
   await page.setViewport({ width: 800, height: 600 });
@@ -91,8 +112,9 @@ async function firstVisit({ server, path, mark }) {
   const page = await newPage(context, mark);
   const from = server.requests.length;
   const t = await load(page, server.url + path, mark);
-  const asked = server.requests.slice(from);
-  await context.close();
+  // Not the worker's script: the page registers it once its board is shown.
+  const asked = server.requests.slice(from).filter((p) => !p.endsWith('/sw.js'));
+  await leave(page, context);
   return { ...t, asked };
 }
 
@@ -112,7 +134,7 @@ async function repeatVisit({ server, path, mark }) {
   const served = await page.evaluate(() => performance.getEntriesByType('resource')
     .filter((e) => e.deliveryType === 'cache-storage').length);
   await cdp.detach();
-  await context.close();
+  await leave(page, context);
   return { ...t, served };
 }
 
@@ -125,14 +147,24 @@ async function ownTime() {
   await page.tracing.start({ categories: ['toplevel', 'blink.user_timing', '__metadata'] });
   await load(page, game.url, 'brisaque-first-paint');
   const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString());
-  await context.close();
+  await leave(page, context);
   const events = trace.traceEvents;
   const at = (name) => events.find((e) => e.name === name && e.cat.includes('blink.user_timing'));
   const main = at('brisaque-main'), drawn = at('brisaque-first-paint'), frame = at('board-frame');
   if (!main || !drawn || !frame) return null;
-  const busy = (from, to) => events
-    .filter((e) => e.ph === 'X' && e.pid === main.pid && e.tid === main.tid && (e.name === 'ThreadControllerImpl::RunTask' || e.name === 'RunTask'))
-    .reduce((sum, e) => sum + Math.max(0, Math.min(to, e.ts + e.dur) - Math.max(from, e.ts)), 0) / 1000;
+  // The thread is busy wherever any traced event runs on it (a task, or microtasks run outside
+  // of one): the union of their spans, clipped to the interval.
+  const spans = events.filter((e) => e.ph === 'X' && e.pid === main.pid && e.tid === main.tid)
+    .map((e) => [e.ts, e.ts + e.dur]).sort((a, b) => a[0] - b[0]);
+  const busy = (from, to) => {
+    let sum = 0, end = from;
+    for (const [a, b] of spans) {
+      const start = Math.max(a, end), stop = Math.min(b, to);
+      if (stop > start) sum += stop - start;
+      end = Math.max(end, Math.min(b, to));
+    }
+    return sum / 1000;
+  };
   return { toFrameMs: busy(main.ts, frame.ts), toDrawnMs: busy(main.ts, drawn.ts), wallMs: (frame.ts - main.ts) / 1000 };
 }
 
@@ -156,7 +188,7 @@ async function dragCost(url, mark, moves = 300) {
   const after = await taskTime();
   await page.mouse.up();
   await cdp.detach();
-  await context.close();
+  await leave(page, context);
   return ((after - before) * 1000) / moves;
 }
 
@@ -186,7 +218,7 @@ for (let i = 0; i < 3; i++) {
 await browser.close();
 for (const p of Object.values(pages)) await p.server.close();
 
-const dirOf = { game: WebDir, peer: peerDir, bare: bareDir, loader: WebDir };
+const dirOf = { ...gameDirs, peer: peerDir, bare: bareDir, loader: WebDir };
 // The files a page was served (a browser's own ask for a missing favicon.ico is not one).
 const filesOf = (name) => [...new Set(asked[name])].map((p) => p.slice(1) || 'index.html')
   .filter((f) => existsSync(dirOf[name] + f)).map((f) => {
@@ -229,7 +261,7 @@ const f = (v) => v.toFixed(1);
 const label = { game: 'Brisaque', peer: 'Fifteen, size-optimised', bare: 'bare canvas page', loader: 'Brisaque, none of its code run' };
 console.log(`first frame showing the board, median of ${runs} alternating first visits (board drawn on the canvas):`);
 for (const [name, r] of Object.entries(rows)) {
-  console.log(`  ${label[name].padEnd(32)} ${f(r.boardFrameMs).padStart(7)} ms (${f(r.boardDrawnMs).padStart(6)})  ` +
+  console.log(`  ${(label[name] || `Brisaque, ${name}`).padEnd(32)} ${f(r.boardFrameMs).padStart(7)} ms (${f(r.boardDrawnMs).padStart(6)})  ` +
     `x${r.ratioToBare.toFixed(2)} bare  ${(r.gzipBytes / 1000).toFixed(1).padStart(6)} KB gzip  ${r.requests} requests`);
 }
 if (!rows.peer) console.log('  (the peer was not built: its row is skipped)');

@@ -5,6 +5,7 @@
 // the same. Each case runs in a browser context of its own, so that nothing is kept between them.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, unlinkSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -147,7 +148,7 @@ test('after one visit the page reloads and plays with the network cut, from its 
       const names = Object.keys(kept);
       assert.equal(names.length, 1, JSON.stringify(names));
       assert.deepEqual(kept[names[0]].map((p) => p.replace(/\?v=[0-9a-f]{12}$/, '')), [
-        'LiberationSans-Bold.woff2', 'LiberationSans-Regular.woff2', 'brisaque.js', 'brisaque.wasm', 'index.html',
+        'LiberationSans.fonts', 'brisaque.wasm', 'index.html',
       ].map((f) => base + f));
 
       const requested = [];
@@ -177,12 +178,17 @@ test('a new build with a changed file is shown at the first reload, and the old 
   try {
     const before = Object.keys(await whenKeptOffline(game.page));
     assert.equal(before.length, 1);
-    // A rebuilt script that leaves a mark on the page.
-    appendFileSync(dir + 'brisaque.js', '\nwindow.brisaqueRebuilt = true;\n');
+    // A rebuilt WebAssembly: the same code, with a custom section that no code reads.
+    const name = Buffer.from('rebuilt');
+    appendFileSync(dir + 'brisaque.wasm', Buffer.concat([Buffer.from([0, 1 + name.length + 1, name.length]), name, Buffer.from([1])]));
     restamp();
     await game.page.reload({ waitUntil: 'load' });
     await game.page.waitForFunction(() => performance.getEntriesByName('brisaque-first-paint').length > 0);
-    assert.equal(await game.page.evaluate(() => window.brisaqueRebuilt), true, 'the new script at the first reload');
+    const wasm = readFileSync(dir + 'brisaque.wasm');
+    const asked = await game.page.evaluate(() => performance.getEntriesByType('resource')
+      .map((e) => new URL(e.name)).filter((u) => u.pathname.endsWith('/brisaque.wasm')).map((u) => u.search));
+    assert.deepEqual(asked, [`?v=${createHash('sha256').update(wasm).digest('hex').slice(0, 12)}`],
+      'the new WebAssembly at the first reload');
     await settle(game.page);
     await assertPlays(game, 'rebuilt');
     // The new worker takes over in the background: its cache, and nothing of the old one.
@@ -196,10 +202,10 @@ test('a new build with a changed file is shown at the first reload, and the old 
     assert.notEqual(Object.keys(now)[0], before[0]);
     const kept = await game.page.evaluate(async (name) => {
       const cache = await caches.open(name);
-      const key = (await cache.keys()).find((r) => new URL(r.url).pathname.endsWith('/brisaque.js'));
-      return (await cache.match(key)).text();
+      const key = (await cache.keys()).find((r) => new URL(r.url).pathname.endsWith('/brisaque.wasm'));
+      return Array.from(new Uint8Array(await (await cache.match(key)).arrayBuffer()));
     }, Object.keys(now)[0]);
-    assert.ok(kept === readFileSync(dir + 'brisaque.js', 'utf8'), 'the new script is the one kept');
+    assert.ok(Buffer.from(kept).equals(wasm), 'the new WebAssembly is the one kept');
   } finally {
     await game.close();
     await server.close();
