@@ -78,9 +78,9 @@ TEST_PACKAGES=(libgtest-dev xvfb xauth libxtst-dev libxdamage-dev x11-utils zlib
 # run the tests (the 32-bit half is not needed).
 WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64 wixl msitools)
 WINDOWS_TEST_PACKAGES=(googletest wine wine64)
-# What the browser game needs: Emscripten (with Debian's Node.js), and fonttools with Brotli to
-# cut Liberation Sans down to the game's characters as WOFF2.
-WEB_BUILD_PACKAGES=(emscripten nodejs cmake make python3 python3-fonttools python3-brotli
+# What the browser game needs: Emscripten (with Debian's Node.js), terser to shorten its script,
+# and fonttools with Brotli to cut Liberation Sans down to the game's characters as WOFF2.
+WEB_BUILD_PACKAGES=(emscripten nodejs terser cmake make python3 python3-fonttools python3-brotli
   fonts-liberation2)
 # What its tests and benchmark add: Debian's Chromium, driven from Node.js with a DevTools
 # protocol client that npm installs. Debian's npm, unless the Node.js installed brings its own

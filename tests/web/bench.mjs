@@ -1,46 +1,178 @@
-// The browser game against a bare page painting the same start position, side by side in one
-// run of headless Chromium: time from navigation to the first painted board, the bytes the page
-// loads, and the processor time a drag move costs. Prints a table and writes it as JSON.
-import { readFileSync, writeFileSync } from 'node:fs';
+// The browser game against a bare page painting the same start position and against a peer
+// (Simon Tatham's puzzles' Fifteen, built by scripts/bench-web when its source can be had), side
+// by side in one run of headless Chromium: time from navigation to the first frame that shows
+// each page's board, the bytes and requests it took, a repeat visit of the game, the game's own
+// main-thread time in a trace, and the processor time a drag move costs. Prints a table and
+// writes it as JSON.
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { launchBrowser, startServer, WebDir } from './browser.mjs';
 
 const runs = Number(process.env.RUNS || 9);
 const out = process.argv[2] || 'build/bench-web.json';
 const bareDir = new URL('../../bench/web/', import.meta.url).pathname;
-const game = await startServer(WebDir);
+const peerDir = new URL('../../build/peer-fifteen/', import.meta.url).pathname;
+// The game's entry, in its script, which the page may hold. The game's rows mark it, for the
+// trace; the loader's row replaces it with the first-paint mark, so that no code of the game runs
+// (the floor under the game's start-up: the same page and files, fetched, compiled and readied
+// with the fonts as always; what the game adds to it is the part its own code decides).
+const entry = /function callMain\(\w*\)\{/;
+const atEntry = (code) => (path, bytes) => (['/', '/index.html', '/brisaque.js'].includes(path) && entry.test(String(bytes))
+  ? Buffer.from(String(bytes).replace(entry, (found) => found + code))
+  : bytes);
+const gameDirs = { game: WebDir };
+// Other builds of the game to time in the same run, as name=folder,...: an attempt against the
+// build before it.
+for (const v of (process.env.VARIANTS || '').split(',').filter(Boolean)) {
+  const [name, dir] = v.split('=');
+  gameDirs[name] = new URL(dir.replace(/\/?$/, '/'), new URL('../../', import.meta.url)).pathname;
+}
+const games = {};
+for (const [name, dir] of Object.entries(gameDirs)) games[name] = await startServer(dir, atEntry("performance.mark('brisaque-main');"));
+const game = games.game;
 const bare = await startServer(bareDir);
-// The floor under the game's start-up: the same page and files, fetched, compiled and readied
-// with the fonts as always, but with the program's entry replaced by the first-paint mark, so
-// that no code of the game runs. What the game adds to it is the part its own code decides.
-const entry = 'callMain(args){';
-const loader = await startServer(WebDir, (path, bytes) => (path === '/brisaque.js'
-  ? Buffer.from(String(bytes).replace(entry, `${entry}performance.mark('brisaque-first-paint');return;`))
+const loader = await startServer(WebDir, atEntry("performance.mark('brisaque-first-paint');return;"));
+const loaderFound = ['index.html', 'brisaque.js'].some((f) => existsSync(WebDir + f) && entry.test(readFileSync(WebDir + f, 'utf8')));
+// The peer marks its first board when it first copies its drawing to the canvas on the page.
+const peerDraw = 'function _js_canvas_end_draw(){';
+const peerFound = existsSync(peerDir + 'fifteen.js') && readFileSync(peerDir + 'fifteen.js', 'utf8').includes(peerDraw);
+const peer = peerFound && await startServer(peerDir, (path, bytes) => (path === '/fifteen.js'
+  ? Buffer.from(String(bytes).replace(peerDraw, `${peerDraw}if(!self.peerPainted){self.peerPainted=1;performance.mark('peer-first-paint')}`))
   : bytes));
-const loaderFound = readFileSync(WebDir + 'brisaque.js', 'utf8').includes(entry);
-const browser = await launchBrowser();
 
+const pages = {
+  ...Object.fromEntries(Object.keys(games).map((name) => [name, { server: games[name], path: '', mark: 'brisaque-first-paint' }])),
+  ...(peer ? { peer: { server: peer, path: 'fifteen.html', mark: 'peer-first-paint' } } : {}),
+  bare: { server: bare, path: 'bare.html', mark: 'bare-first-paint' },
+  ...(loaderFound ? { loader: { server: loader, path: '', mark: 'brisaque-first-paint' } } : {}),
+};
+const browser = await launchBrowser();
 const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
 
-// A fresh browser context each time: nothing cached from the run before.
-async function firstPaint(url, mark) {
-  const context = await browser.createBrowserContext();
+// Run in the page before its own scripts: when the page marks its board drawn, it marks
+// 'board-frame' once the frame that shows it has been through the main thread (style, layout,
+// paint and its hand-over to the compositor run as one task, so a message posted during the
+// frame runs after it). A board drawn during a frame's animation callbacks is shown by that
+// frame; one drawn in any other task by the next.
+function watchBoardFrame(board) {
+  const mark = performance.mark.bind(performance);
+  const raf = window.requestAnimationFrame.bind(window);
+  let inFrame = false, seen = false;
+  window.requestAnimationFrame = (callback) => raf((t) => {
+    inFrame = true;
+    try { return callback(t); } finally { inFrame = false; }
+  });
+  const afterFrame = () => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => mark('board-frame');
+    channel.port2.postMessage(0);
+  };
+  performance.mark = (name, options) => {
+    const made = mark(name, options);
+    if (name === board && !seen) {
+      seen = true;
+      if (inFrame) afterFrame(); else raf(afterFrame);
+    }
+    return made;
+  };
+}
+
+async function load(page, url, board) {
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => performance.getEntriesByName('board-frame').length > 0);
+  return page.evaluate((m) => ({
+    frame: performance.getEntriesByName('board-frame')[0].startTime,
+    drawn: performance.getEntriesByName(m)[0].startTime,
+  }), board);
+}
+
+// Closes a page's browser context once any service worker it registers is done installing, and
+// gone: closing one while its worker installs has brought the whole browser down.
+async function leave(page, context) {
+  await page.evaluate(async () => {
+    if (!navigator.serviceWorker || !document.querySelector('script:not([src])')?.textContent.includes('sw.js')) return;
+    await Promise.race([navigator.serviceWorker.ready, new Promise((r) => setTimeout(r, 5000))]);
+    for (const r of await navigator.serviceWorker.getRegistrations()) await r.unregister();
+  });
+  await page.goto('about:blank');
+  await context.close();
+}
+
+async function newPage(context, board) {
   const page = await context.newPage();
   await page.setViewport({ width: 800, height: 600 });
-  await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction((m) => performance.getEntriesByName(m).length > 0, {}, mark);
-  const t = await page.evaluate((m) => performance.getEntriesByName(m)[0].startTime, mark);
-  await context.close();
-  return t;
+  await page.evaluateOnNewDocument(watchBoardFrame, board);
+  return page;
+}
+
+// A first visit, in a fresh browser context: nothing cached from the run before. Also the
+// paths the page asked for until its board was shown.
+async function firstVisit({ server, path, mark }) {
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, mark);
+  const from = server.requests.length;
+  const t = await load(page, server.url + path, mark);
+  // Not the worker's script: the page registers it once its board is shown.
+  const asked = server.requests.slice(from).filter((p) => !p.endsWith('/sw.js'));
+  await leave(page, context);
+  return { ...t, asked };
+}
+
+// A second visit to the game, in one browser context: the first fills the service worker's
+// cache, which the second is served from. The worker is stopped in between, as the browser stops
+// it a while after a visit, so the second visit also waits for it to start.
+async function repeatVisit({ server, path, mark }) {
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, mark);
+  await load(page, server.url + path, mark);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const cdp = await page.createCDPSession();
+  await cdp.send('ServiceWorker.enable');
+  await cdp.send('ServiceWorker.stopAllWorkers');
+  await page.goto('about:blank');
+  const t = await load(page, server.url + path, mark);
+  const served = await page.evaluate(() => performance.getEntriesByType('resource')
+    .filter((e) => e.deliveryType === 'cache-storage').length);
+  await cdp.detach();
+  await leave(page, context);
+  return { ...t, served };
+}
+
+// The game's own main-thread time, from its `main` to the end of the frame that shows its
+// board, in a trace of a first visit at 1x: the time the page's main thread spent in tasks
+// between the two marks, and the part of it before the board was drawn on the canvas.
+async function ownTime() {
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, 'brisaque-first-paint');
+  await page.tracing.start({ categories: ['toplevel', 'blink.user_timing', '__metadata'] });
+  await load(page, game.url, 'brisaque-first-paint');
+  const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString());
+  await leave(page, context);
+  const events = trace.traceEvents;
+  const at = (name) => events.find((e) => e.name === name && e.cat.includes('blink.user_timing'));
+  const main = at('brisaque-main'), drawn = at('brisaque-first-paint'), frame = at('board-frame');
+  if (!main || !drawn || !frame) return null;
+  // The thread is busy wherever any traced event runs on it (a task, or microtasks run outside
+  // of one): the union of their spans, clipped to the interval.
+  const spans = events.filter((e) => e.ph === 'X' && e.pid === main.pid && e.tid === main.tid)
+    .map((e) => [e.ts, e.ts + e.dur]).sort((a, b) => a[0] - b[0]);
+  const busy = (from, to) => {
+    let sum = 0, end = from;
+    for (const [a, b] of spans) {
+      const start = Math.max(a, end), stop = Math.min(b, to);
+      if (stop > start) sum += stop - start;
+      end = Math.max(end, Math.min(b, to));
+    }
+    return sum / 1000;
+  };
+  return { toFrameMs: busy(main.ts, frame.ts), toDrawnMs: busy(main.ts, drawn.ts), wallMs: (frame.ts - main.ts) / 1000 };
 }
 
 // Processor time of the page's main thread per move of a drag of the top disc.
 async function dragCost(url, mark, moves = 300) {
   const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport({ width: 800, height: 600 });
-  await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction((m) => performance.getEntriesByName(m).length > 0, {}, mark);
+  const page = await newPage(context, mark);
+  await load(page, url, mark);
   const cdp = await page.createCDPSession();
   await cdp.send('Performance.enable');
   const taskTime = async () => (await cdp.send('Performance.getMetrics')).metrics
@@ -55,54 +187,96 @@ async function dragCost(url, mark, moves = 300) {
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   const after = await taskTime();
   await page.mouse.up();
-  await context.close();
+  await cdp.detach();
+  await leave(page, context);
   return ((after - before) * 1000) / moves;
 }
 
-const times = { game: [], bare: [], loader: [] };
-const drags = { game: [], bare: [] };
+const frames = Object.fromEntries(Object.keys(pages).map((k) => [k, []]));
+const drawn = Object.fromEntries(Object.keys(pages).map((k) => [k, []]));
+const asked = {};
+const repeat = [];
+let servedByWorker = 0;
 for (let i = 0; i < runs; i++) {
-  times.game.push(await firstPaint(game.url, 'brisaque-first-paint'));
-  times.bare.push(await firstPaint(bare.url + 'bare.html', 'bare-first-paint'));
-  if (loaderFound) times.loader.push(await firstPaint(loader.url, 'brisaque-first-paint'));
+  for (const [name, p] of Object.entries(pages)) {
+    const v = await firstVisit(p);
+    frames[name].push(v.frame);
+    drawn[name].push(v.drawn);
+    asked[name] ??= v.asked;
+  }
+  const r = await repeatVisit(pages.game);
+  repeat.push(r.frame);
+  servedByWorker = r.served;
 }
+const own = [];
+for (let i = 0; i < 5; i++) own.push(await ownTime());
+const drags = { game: [], bare: [] };
 for (let i = 0; i < 3; i++) {
   drags.game.push(await dragCost(game.url, 'brisaque-first-paint'));
   drags.bare.push(await dragCost(bare.url + 'bare.html', 'bare-first-paint'));
 }
-const loaded = [...new Set(game.requests)].map((p) => (p === '/' ? 'index.html' : p.slice(1)));
-const files = loaded.map((f) => {
-  const data = readFileSync(WebDir + f);
+await browser.close();
+for (const p of Object.values(pages)) await p.server.close();
+
+const dirOf = { ...gameDirs, peer: peerDir, bare: bareDir, loader: WebDir };
+// The files a page was served (a browser's own ask for a missing favicon.ico is not one).
+const filesOf = (name) => [...new Set(asked[name])].map((p) => p.slice(1) || 'index.html')
+  .filter((f) => existsSync(dirOf[name] + f)).map((f) => {
+  const data = readFileSync(dirOf[name] + f);
   return { file: f, bytes: data.length, gzip: gzipSync(data, { level: 9 }).length };
 });
-await browser.close();
-await game.close();
-await bare.close();
-await loader.close();
-
+const rows = {};
+for (const name of Object.keys(pages)) {
+  const files = filesOf(name);
+  rows[name] = {
+    boardFrameMs: median(frames[name]),
+    boardDrawnMs: median(drawn[name]),
+    ratioToBare: median(frames[name]) / median(frames.bare),
+    requests: files.length,
+    files,
+    bytes: files.reduce((a, f) => a + f.bytes, 0),
+    gzipBytes: files.reduce((a, f) => a + f.gzip, 0),
+  };
+}
+const ownOk = own.filter(Boolean);
 const result = {
   runs,
-  firstPaintMs: { game: median(times.game), bare: median(times.bare) },
-  firstPaintRatio: median(times.game) / median(times.bare),
-  // Null when the script's entry could not be found to skip.
-  loaderOnlyMs: loaderFound ? median(times.loader) : null,
-  loaderOnlyRatio: loaderFound ? median(times.loader) / median(times.bare) : null,
+  rows,
+  gameToPeer: rows.peer ? rows.game.boardFrameMs / rows.peer.boardFrameMs : null,
+  // The game's second visit, served by its service worker, against the bare page's first.
+  repeatVisitMs: median(repeat),
+  repeatVisitRatio: median(repeat) / median(frames.bare),
+  repeatVisitFilesFromWorker: servedByWorker,
+  ownMainThreadMs: ownOk.length ? {
+    toBoardFrame: median(ownOk.map((o) => o.toFrameMs)),
+    toBoardDrawn: median(ownOk.map((o) => o.toDrawnMs)),
+    wall: median(ownOk.map((o) => o.wallMs)),
+  } : null,
   dragMoveCpuMs: { game: median(drags.game), bare: median(drags.bare) },
   dragMoveRatio: median(drags.game) / median(drags.bare),
-  files,
-  bytes: files.reduce((a, f) => a + f.bytes, 0),
-  gzipBytes: files.reduce((a, f) => a + f.gzip, 0),
 };
 writeFileSync(out, JSON.stringify(result, null, 2) + '\n');
-const f = (v) => v.toFixed(2);
-console.log(`first painted board, median of ${runs}: game ${f(result.firstPaintMs.game)} ms, bare page ` +
-  `${f(result.firstPaintMs.bare)} ms, ratio ${f(result.firstPaintRatio)} (goal <= 1.5)`);
-console.log(loaderFound
-  ? `the same page with none of the game's code run: ${f(result.loaderOnlyMs)} ms, ratio ` +
-    `${f(result.loaderOnlyRatio)} to the bare page`
-  : `the script's entry (${entry}) was not found: the row without the game's code is not measured`);
-console.log(`main-thread time per drag move: game ${f(result.dragMoveCpuMs.game)} ms, bare page ` +
-  `${f(result.dragMoveCpuMs.bare)} ms, ratio ${f(result.dragMoveRatio)}`);
-for (const x of files) console.log(`  ${x.file.padEnd(30)} ${String(x.bytes).padStart(8)} B  ${String(x.gzip).padStart(8)} B gzip`);
-console.log(`bytes loaded: ${result.bytes} B, ${result.gzipBytes} B compressed (goal <= 256000)`);
+
+const f = (v) => v.toFixed(1);
+const label = { game: 'Brisaque', peer: 'Fifteen, size-optimised', bare: 'bare canvas page', loader: 'Brisaque, none of its code run' };
+console.log(`first frame showing the board, median of ${runs} alternating first visits (board drawn on the canvas):`);
+for (const [name, r] of Object.entries(rows)) {
+  console.log(`  ${(label[name] || `Brisaque, ${name}`).padEnd(32)} ${f(r.boardFrameMs).padStart(7)} ms (${f(r.boardDrawnMs).padStart(6)})  ` +
+    `x${r.ratioToBare.toFixed(2)} bare  ${(r.gzipBytes / 1000).toFixed(1).padStart(6)} KB gzip  ${r.requests} requests`);
+}
+if (!rows.peer) console.log('  (the peer was not built: its row is skipped)');
+if (result.gameToPeer !== null) console.log(`game / peer: ${result.gameToPeer.toFixed(2)} (goal <= 0.7); game / bare: ${rows.game.ratioToBare.toFixed(2)} (goal <= 1.6)`);
+console.log(`repeat visit, ${servedByWorker} files from the service worker: ${f(result.repeatVisitMs)} ms, ` +
+  `x${result.repeatVisitRatio.toFixed(2)} the bare page's first`);
+if (result.ownMainThreadMs) {
+  console.log(`the game's main thread from main to its board frame, median of ${ownOk.length} traces: ` +
+    `${f(result.ownMainThreadMs.toBoardFrame)} ms (${f(result.ownMainThreadMs.toBoardDrawn)} ms until drawn; ` +
+    `${f(result.ownMainThreadMs.wall)} ms wall) (goal <= 10)`);
+}
+console.log(`main-thread time per drag move: game ${result.dragMoveCpuMs.game.toFixed(2)} ms, bare page ` +
+  `${result.dragMoveCpuMs.bare.toFixed(2)} ms, ratio ${result.dragMoveRatio.toFixed(2)}`);
+for (const [name, r] of Object.entries(rows)) {
+  if (name === 'loader') continue;
+  for (const x of r.files) console.log(`  ${name.padEnd(5)} ${x.file.padEnd(30)} ${String(x.bytes).padStart(8)} B  ${String(x.gzip).padStart(8)} B gzip`);
+}
 console.log(`written to ${out}`);

@@ -1,6 +1,6 @@
 // What the browser tests and the benchmark share: a static server for build/web, Debian's
 // Chromium started headless with a profile of its own, and ways to look at the page's pixels.
-import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
@@ -10,18 +10,25 @@ import { decodePng } from './png.mjs';
 export const WebDir = new URL('../../build/web/', import.meta.url).pathname;
 const Types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.woff2': 'font/woff2', '.png': 'image/png',
+  '.woff2': 'font/woff2', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `root` on 127.0.0.1 and notes every path asked for. `transform(path, bytes)` may change
-// what a file serves.
-export async function startServer(root = WebDir, transform = (path, bytes) => bytes) {
+// Serves `root` on 127.0.0.1 under the path `base` and notes every path asked for.
+// `transform(path, bytes)` may change what a file serves. `cut(true)` drops every request
+// unanswered from then on, as when the network is gone, until `cut(false)`.
+export async function startServer(root = WebDir, transform = (path, bytes) => bytes, base = '/') {
   const requests = [];
+  let down = false;
   const server = createServer((req, res) => {
-    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    requests.push(path);
-    const file = normalize(join(root, path === '/' ? 'index.html' : path));
-    if (!file.startsWith(root) || !existsSync(file)) {
+    if (down) {
+      req.socket.destroy();
+      return;
+    }
+    const full = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    requests.push(full);
+    const path = full.startsWith(base) ? '/' + full.slice(base.length) : null;
+    const file = path && normalize(join(root, path === '/' ? 'index.html' : path));
+    if (!file || !file.startsWith(root) || !existsSync(file) || !statSync(file).isFile()) {
       res.writeHead(404).end();
       return;
     }
@@ -30,8 +37,9 @@ export async function startServer(root = WebDir, transform = (path, bytes) => by
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
-    url: `http://127.0.0.1:${server.address().port}/`,
+    url: `http://127.0.0.1:${server.address().port}${base}`,
     requests,
+    cut: (gone) => { down = gone; },
     close: () => new Promise((resolve) => server.close(resolve)),
   };
 }

@@ -510,10 +510,15 @@ test('a page smaller than the layout scrolls, and the board still plays where it
   });
 });
 
-test('the page fetches only its own files, nothing once loaded, and stores nothing', async () => {
+test('the page fetches only its own files, nothing once loaded, and stores nothing but its offline copy', async () => {
   await withGame({}, async (game) => {
-    // Offline from here on: playing, the dialogs and the replay ask the server for nothing.
-    const asked = server.requests.length;
+    // Once the service worker has kept the game's files (tests/web/offline.test.mjs tries it),
+    // playing, the dialogs and the replay ask the server for nothing.
+    // The browser's own checks for a new worker script (after a page loads, and at times) are
+    // not the game asking for anything.
+    await game.page.evaluate(() => navigator.serviceWorker.ready);
+    const gameAsked = () => server.requests.filter((p) => p !== '/sw.js').length;
+    const asked = gameAsked();
     await game.page.setOfflineMode(true);
     await movePeg(game, 0, 4, 2);
     await click(game, 'About');
@@ -521,12 +526,22 @@ test('the page fetches only its own files, nothing once loaded, and stores nothi
     await pressRules(game, ...HiddenSpot);
     await click(game, 'Pas à Pas');
     await game.page.setOfflineMode(false);
-    assert.equal(server.requests.length, asked);
+    assert.equal(gameAsked(), asked);
     assertBoard(await screenshot(game), game, [[0, 1, 2], [3], []], 'played offline');
-    const stored = await game.page.evaluate(() => [document.cookie, localStorage.length, sessionStorage.length]);
-    assert.deepEqual(stored, ['', 0, 0]);
+    const stored = await game.page.evaluate(async () => [document.cookie, localStorage.length, sessionStorage.length,
+      (await indexedDB.databases()).length]);
+    assert.deepEqual(stored, ['', 0, 0, 0]);
+    // The one cache of the service worker, holding the page and its files and nothing else.
+    const kept = await game.page.evaluate(async () => {
+      const names = await caches.keys();
+      const cache = await caches.open(names[0]);
+      return [names.length, (await cache.keys()).map((r) => new URL(r.url).pathname).sort()];
+    });
+    assert.deepEqual(kept, [1, ['/LiberationSans.fonts', '/brisaque.wasm', '/index.html']]);
     const files = [...new Set(server.requests)].sort();
-    for (const f of files) assert.match(f, /^\/(index\.html|brisaque\.(js|wasm)|LiberationSans-(Regular|Bold)\.woff2)?$/);
+    for (const f of files) {
+      assert.match(f, /^\/(index\.html|brisaque\.wasm|LiberationSans\.fonts|sw\.js|manifest\.webmanifest|icon-(192|512|maskable-512)\.png)?$/);
+    }
     const external = await game.page.evaluate(() => performance.getEntriesByType('resource')
       .map((e) => e.name).filter((n) => !n.startsWith(location.origin) && !n.startsWith('data:')));
     assert.deepEqual(external, []);
