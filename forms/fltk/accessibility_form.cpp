@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -29,9 +30,10 @@ namespace forms::fltk {
 
 namespace {
 
-// How long a spoken sentence stays the notification's name, for readers that look it up only
-// once they handle the event; then it is gone, as a sentence is said once.
-constexpr double SentenceLifetime = 5.0;
+// How long a sentence's notification stays, for readers that look at it only when they come to
+// its event, which may be many sentences later in a burst of keys; then it is gone, as a
+// sentence is said once.
+constexpr double SentenceLifetime = 15.0;
 constexpr const char* ClickAction = "click";
 
 std::string CaptionText(const std::string& caption) { return ParseAccelerator(caption).text; }
@@ -77,7 +79,9 @@ struct FormAccessibility::Tree {
   std::vector<std::unique_ptr<Node>> groups;
   std::vector<std::vector<std::unique_ptr<Node>>> items;
   Node statusBar{NodeKind::Plain, ATK_ROLE_STATUSBAR};
-  Node notification{NodeKind::Plain, ATK_ROLE_NOTIFICATION};
+  // One notification per sentence: a reader that comes to an event late still finds the
+  // sentence that event was raised for.
+  std::deque<std::unique_ptr<Node>> notifications;
   bool active = false;
   const Control* focused = nullptr;
   int caret = -1;
@@ -297,18 +301,29 @@ struct FormAccessibility::Tree {
     }
   }
 
+  std::vector<Node*> Notifications() const {
+    std::vector<Node*> nodes;
+    for (const auto& n : notifications) nodes.push_back(n.get());
+    return nodes;
+  }
+
   static void Forget(void* self) {
     auto* tree = static_cast<Tree*>(self);
-    tree->notification.SetStates({.showing = false});
-    tree->notification.SetName("");
+    if (tree->notifications.empty()) return;
+    std::unique_ptr<Node> oldest = std::move(tree->notifications.front());
+    tree->notifications.pop_front();
+    tree->statusBar.SetChildren(tree->Notifications());
   }
 
   void Announce(const std::string& sentence) {
     // A notification inside a status bar: read as what it says, without a role before it.
-    notification.SetName(sentence);
-    notification.SetStates({.showing = true});
-    Atk().atk_object_notify_state_change(notification.Object(), ATK_STATE_SHOWING, TRUE);
-    Fl::remove_timeout(Forget, this);
+    auto node = std::make_unique<Node>(NodeKind::Plain, ATK_ROLE_NOTIFICATION);
+    node->SetName(sentence);
+    node->SetStates({.showing = false});
+    Node& shown = *node;
+    notifications.push_back(std::move(node));
+    statusBar.SetChildren(Notifications());
+    shown.SetStates({.showing = true});
     Fl::add_timeout(SentenceLifetime, Forget, this);
   }
 
@@ -320,8 +335,6 @@ void Accessibility::Build(FormAccessibility& form) {
   form.tree_ = std::make_unique<FormAccessibility::Tree>(form);
   FormAccessibility::Tree& tree = *form.tree_;
   tree.statusBar.Extents = [] { return Rect{}; };
-  tree.notification.SetStates({.showing = false});
-  tree.statusBar.SetChildren({&tree.notification});
   tree.BuildMenu();
   tree.Update();
 }

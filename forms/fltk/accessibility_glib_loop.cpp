@@ -20,6 +20,7 @@ struct Watched {
 };
 std::vector<Watched> watched;
 gint priority = 0;
+GMainContext* context = nullptr;
 bool prepared = false;
 bool timeoutSet = false;
 // A dispatch can reach code that runs FLTK's loop; GLib must not be entered again meanwhile.
@@ -54,8 +55,8 @@ void Dispatch() {
       }
     }
   }
-  if (api.g_main_context_check(nullptr, priority, polled.data(), static_cast<gint>(polled.size()))) {
-    api.g_main_context_dispatch(nullptr);
+  if (api.g_main_context_check(context, priority, polled.data(), static_cast<gint>(polled.size()))) {
+    api.g_main_context_dispatch(context);
   }
   busy = false;
 }
@@ -83,11 +84,11 @@ void Prepare(void*) {
   // Sources ready at once are dispatched now; a few rounds at most, so a source that is always
   // ready cannot hold the game.
   for (int round = 0; round < 4; ++round) {
-    const bool ready = api.g_main_context_prepare(nullptr, &priority) != 0;
+    const bool ready = api.g_main_context_prepare(context, &priority) != 0;
     gint timeout = -1;
     gint n = static_cast<gint>(polled.size());
     for (;;) {
-      n = api.g_main_context_query(nullptr, priority, &timeout, polled.data(),
+      n = api.g_main_context_query(context, priority, &timeout, polled.data(),
                                    static_cast<gint>(polled.size()));
       if (n <= static_cast<gint>(polled.size())) break;
       polled.resize(static_cast<std::size_t>(n));
@@ -137,7 +138,8 @@ void ServeGlibFromFltk() {
   static bool serving = false;
   if (serving) return;
   serving = true;
-  Atk().g_main_context_acquire(nullptr);
+  context = Atk().g_main_context_default();
+  Atk().g_main_context_acquire(context);
   Fl::add_check(Prepare);
   Prepare(nullptr);
 }
