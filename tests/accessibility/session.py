@@ -101,16 +101,19 @@ class Desktop:
             ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
              "org.a11y.Bus.GetAddress"], capture_output=True).returncode == 0)
 
-    def set_enabled(self, enabled):
+    def set_enabled(self, enabled, switch="IsEnabled"):
         subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
                         "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
-                        "string:org.a11y.Status", "string:IsEnabled",
+                        "string:org.a11y.Status", f"string:{switch}",
                         f"variant:boolean:{'true' if enabled else 'false'}"],
                        check=True, capture_output=True)
 
     def start_game(self, env=None):
+        """Starts the game with `env` over the test's environment (None removes a variable)."""
+        environment = {**os.environ, **(env or {})}
+        environment = {k: v for k, v in environment.items() if v is not None}
         self.game = subprocess.Popen([self.game_path], stdout=self.log("game.log"),
-                                     stderr=subprocess.STDOUT, env={**os.environ, **(env or {})})
+                                     stderr=subprocess.STDOUT, env=environment)
         self.processes.append(self.game)
         self.window = wait_for("the game's window", lambda: subprocess.run(
             ["xdotool", "search", "--name", "^Vaudrenne$"], capture_output=True,
@@ -142,6 +145,15 @@ class Desktop:
                          str(y0 + (y1 - y0) * i // steps)]
         commands += ["mouseup", "1"]
         subprocess.run(commands, check=True)
+
+    def game_libraries(self):
+        """The file names of the shared libraries the game has mapped."""
+        with open(f"/proc/{self.game.pid}/maps") as f:
+            return {os.path.basename(line.split()[-1]) for line in f if ".so" in line}
+
+    def stop_game(self):
+        self.game.terminate()
+        self.game.wait()
 
     def game_cpu_ticks(self):
         with open(f"/proc/{self.game.pid}/stat") as f:
