@@ -22,11 +22,11 @@ const AtkApi* LoadAtk() {
     return nullptr;
   }
   bool complete = true;
-#define BRISAQUE_ATK_LOAD(name)                                                        \
+#define BRISAQUE_ATK_LOAD(name)                                                    \
   table.name = reinterpret_cast<decltype(table.name)>(dlsym(RTLD_DEFAULT, #name)); \
-  if (table.name == nullptr) {                                                         \
-    std::fprintf(stderr, "brisaque: no accessibility: %s missing\n", #name);          \
-    complete = false;                                                                  \
+  if (table.name == nullptr) {                                                     \
+    std::fprintf(stderr, "brisaque: no accessibility: %s missing\n", #name);       \
+    complete = false;                                                              \
   }
   BRISAQUE_ATK_FUNCTIONS(BRISAQUE_ATK_LOAD)
 #undef BRISAQUE_ATK_LOAD
@@ -35,6 +35,8 @@ const AtkApi* LoadAtk() {
   return &table;
 }
 
-const AtkApi& Atk() { return table; }
+const AtkApi& Atk() {
+  return table;
+}
 
 }  // namespace forms::fltk::a11y

@@ -36,7 +36,9 @@ namespace {
 constexpr double SentenceLifetime = 15.0;
 constexpr const char* ClickAction = "click";
 
-std::string CaptionText(const std::string& caption) { return ParseAccelerator(caption).text; }
+std::string CaptionText(const std::string& caption) {
+  return ParseAccelerator(caption).text;
+}
 
 int Characters(const char* text, std::size_t bytes) {
   int n = 0;
@@ -224,6 +226,7 @@ struct FormAccessibility::Tree {
       Node& group = *groups[g];
       group.SetName(given[g].Name);
       group.SetDescription(given[g].Description);
+      group.RoleDescription = given[g].RoleDescription;
       group.Extents = [this, g] {
         const auto& now = owner.form_.AccessibleGroups;
         return g < now.size() ? ScreenOf(now[g].Bounds) : Rect{};
@@ -236,7 +239,7 @@ struct FormAccessibility::Tree {
           nodes[i]->Extents = [this, g, i] {
             const auto& now = owner.form_.AccessibleGroups;
             return g < now.size() && i < now[g].Items.size() ? ScreenOf(now[g].Items[i].Bounds)
-                                                            : Rect{};
+                                                             : Rect{};
           };
         }
         const AccessibleItem& item = given[g].Items[i];
@@ -244,15 +247,14 @@ struct FormAccessibility::Tree {
         peg.SetName(item.Name);
         peg.Actions.clear();
         if (item.DoDefault) {
-          peg.Actions.push_back({item.ActionName.empty() ? ClickAction : item.ActionName,
-                                 [this, g, i] {
-                                   // The board's items as they are when the action runs.
-                                   const auto& now = owner.form_.AccessibleGroups;
-                                   if (g < now.size() && i < now[g].Items.size() &&
-                                       now[g].Items[i].DoDefault) {
-                                     now[g].Items[i].DoDefault();
-                                   }
-                                 }});
+          peg.Actions.push_back(
+              {item.ActionName.empty() ? ClickAction : item.ActionName, [this, g, i] {
+                 // The board's items as they are when the action runs.
+                 const auto& now = owner.form_.AccessibleGroups;
+                 if (g < now.size() && i < now[g].Items.size() && now[g].Items[i].DoDefault) {
+                   now[g].Items[i].DoDefault();
+                 }
+               }});
         }
         pegs.push_back(&peg);
       }
@@ -366,7 +368,8 @@ void Accessibility::Follow(void*) {
   Application()->SetChildren(std::move(frames));
 }
 
-FormAccessibility::FormAccessibility(Form& form, FormWindow& window) : form_(form), window_(window) {
+FormAccessibility::FormAccessibility(Form& form, FormWindow& window)
+    : form_(form), window_(window) {
   Accessibility::Forms().push_back(this);
   if (Accessibility::Application()) Accessibility::Build(*this);
 }

@@ -55,7 +55,8 @@ void Dispatch() {
       }
     }
   }
-  if (api.g_main_context_check(context, priority, polled.data(), static_cast<gint>(polled.size()))) {
+  if (api.g_main_context_check(context, priority, polled.data(),
+                               static_cast<gint>(polled.size()))) {
     api.g_main_context_dispatch(context);
   }
   busy = false;
@@ -130,7 +131,9 @@ void Wake(void*) {
   Dispatch();
 }
 
-void WakeFd(int, void*) { Dispatch(); }
+void WakeFd(int, void*) {
+  Dispatch();
+}
 
 }  // namespace
 

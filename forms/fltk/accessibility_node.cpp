@@ -15,9 +15,13 @@ struct NodeObject {
   Node* node;
 };
 
-Node* NodeOf(gpointer object) { return object != nullptr ? static_cast<NodeObject*>(object)->node : nullptr; }
+Node* NodeOf(gpointer object) {
+  return object != nullptr ? static_cast<NodeObject*>(object)->node : nullptr;
+}
 
-const AtkApi& Api() { return Atk(); }
+const AtkApi& Api() {
+  return Atk();
+}
 
 // ---- AtkObject ---------------------------------------------------------------------------
 
@@ -28,8 +32,10 @@ gint NChildren(AtkObject* object) {
 
 AtkObject* RefChild(AtkObject* object, gint i) {
   Node* node = NodeOf(object);
-  if (node == nullptr || i < 0 || static_cast<std::size_t>(i) >= node->Children().size()) return nullptr;
-  return static_cast<AtkObject*>((Api().g_object_ref)(node->Children()[static_cast<std::size_t>(i)]->Object()));
+  if (node == nullptr || i < 0 || static_cast<std::size_t>(i) >= node->Children().size())
+    return nullptr;
+  return static_cast<AtkObject*>(
+      (Api().g_object_ref)(node->Children()[static_cast<std::size_t>(i)]->Object()));
 }
 
 gint IndexInParent(AtkObject* object) {
@@ -65,8 +71,19 @@ AtkStateSet* RefStateSet(AtkObject* object) {
   return set;
 }
 
+AtkAttributeSet* Attributes(AtkObject* object) {
+  Node* node = NodeOf(object);
+  if (node == nullptr || node->RoleDescription.empty()) return nullptr;
+  const AtkApi& api = Api();
+  auto* attribute = static_cast<AtkAttribute*>(api.g_malloc(sizeof(AtkAttribute)));
+  attribute->name = api.g_strdup("roledescription");
+  attribute->value = api.g_strdup(node->RoleDescription.c_str());
+  return api.g_slist_prepend(nullptr, attribute);
+}
+
 void ObjectClassInit(gpointer klass, gpointer) {
   auto* objectClass = static_cast<AtkObjectClass*>(klass);
+  objectClass->get_attributes = Attributes;
   objectClass->get_n_children = NChildren;
   objectClass->ref_child = RefChild;
   objectClass->get_index_in_parent = IndexInParent;
@@ -75,7 +92,9 @@ void ObjectClassInit(gpointer klass, gpointer) {
 
 // ---- AtkComponent ------------------------------------------------------------------------
 
-Rect ExtentsOf(const Node* node) { return node != nullptr && node->Extents ? node->Extents() : Rect{}; }
+Rect ExtentsOf(const Node* node) {
+  return node != nullptr && node->Extents ? node->Extents() : Rect{};
+}
 
 void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
                 AtkCoordType type) {
@@ -114,7 +133,8 @@ void ComponentInit(gpointer iface, gpointer) {
 
 const Node::Action* ActionOf(AtkAction* action, gint i) {
   Node* node = NodeOf(action);
-  if (node == nullptr || i < 0 || static_cast<std::size_t>(i) >= node->Actions.size()) return nullptr;
+  if (node == nullptr || i < 0 || static_cast<std::size_t>(i) >= node->Actions.size())
+    return nullptr;
   return &node->Actions[static_cast<std::size_t>(i)];
 }
 
@@ -180,7 +200,9 @@ Characters TextOf(AtkText* text) {
   return Characters(node != nullptr && node->Text ? node->Text() : std::string());
 }
 
-int Clamp(int offset, const Characters& c) { return std::clamp(offset, 0, c.Count()); }
+int Clamp(int offset, const Characters& c) {
+  return std::clamp(offset, 0, c.Count());
+}
 
 gchar* GetText(AtkText* text, gint start, gint end) {
   const Characters c = TextOf(text);
@@ -188,7 +210,9 @@ gchar* GetText(AtkText* text, gint start, gint end) {
   return c.Copy(Clamp(start, c), Clamp(end, c));
 }
 
-gint CharacterCount(AtkText* text) { return TextOf(text).Count(); }
+gint CharacterCount(AtkText* text) {
+  return TextOf(text).Count();
+}
 
 gunichar CharacterAt(AtkText* text, gint offset) {
   const Characters c = TextOf(text);
@@ -220,7 +244,9 @@ gboolean SetCaretOffset(AtkText* text, gint offset) {
   return TRUE;
 }
 
-bool IsSpace(char ch) { return ch == ' ' || ch == '\n' || ch == '\t'; }
+bool IsSpace(char ch) {
+  return ch == ' ' || ch == '\n' || ch == '\t';
+}
 
 // The piece of `granularity` around `offset`: a character, a word with the spaces after it, or a
 // line with its line break.
@@ -276,7 +302,9 @@ gchar* TextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gint* 
   return StringAtOffset(text, offset, GranularityOf(boundary), start, end);
 }
 
-gint NSelections(AtkText*) { return 0; }
+gint NSelections(AtkText*) {
+  return 0;
+}
 
 AtkAttributeSet* RunAttributes(AtkText* text, gint, gint* start, gint* end) {
   if (start != nullptr) *start = 0;
@@ -344,9 +372,15 @@ GType TypeFor(NodeKind kind) {
 
 AtkObject* root = nullptr;
 
-AtkObject* GetRoot() { return root; }
-const gchar* ToolkitName() { return "brisaque-forms"; }
-const gchar* ToolkitVersion() { return "1.0"; }
+AtkObject* GetRoot() {
+  return root;
+}
+const gchar* ToolkitName() {
+  return "brisaque-forms";
+}
+const gchar* ToolkitVersion() {
+  return "1.0";
+}
 
 struct Listener {
   guint signal;

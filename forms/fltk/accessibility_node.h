@@ -43,6 +43,8 @@ class Node {
   void SetStates(const States& states);
   const States& GetStates() const { return states_; }
 
+  // What kind of thing it is in the player's words, for readers that say so instead of its role.
+  std::string RoleDescription;
   // Screen pixels.
   std::function<Rect()> Extents;
   // Actions a screen reader can run, each with its name; run from the game's loop afterwards.

@@ -12,31 +12,31 @@ namespace forms::fltk::a11y {
 
 namespace {
 
-#define BRISAQUE_DBUS_FUNCTIONS(F) \
-  F(dbus_error_init)               \
-  F(dbus_error_free)               \
-  F(dbus_bus_get_private)          \
-  F(dbus_bus_add_match)            \
+#define BRISAQUE_DBUS_FUNCTIONS(F)          \
+  F(dbus_error_init)                        \
+  F(dbus_error_free)                        \
+  F(dbus_bus_get_private)                   \
+  F(dbus_bus_add_match)                     \
   F(dbus_connection_set_exit_on_disconnect) \
-  F(dbus_connection_get_unix_fd)   \
-  F(dbus_connection_read_write)    \
-  F(dbus_connection_pop_message)   \
-  F(dbus_connection_get_is_connected) \
-  F(dbus_connection_send)          \
-  F(dbus_connection_flush)         \
-  F(dbus_connection_close)         \
-  F(dbus_connection_unref)         \
-  F(dbus_message_new_method_call)  \
-  F(dbus_message_append_args)      \
-  F(dbus_message_get_type)         \
-  F(dbus_message_get_reply_serial) \
-  F(dbus_message_is_signal)        \
-  F(dbus_message_get_path)         \
-  F(dbus_message_iter_init)        \
-  F(dbus_message_iter_next)        \
-  F(dbus_message_iter_get_arg_type) \
-  F(dbus_message_iter_get_basic)   \
-  F(dbus_message_iter_recurse)     \
+  F(dbus_connection_get_unix_fd)            \
+  F(dbus_connection_read_write)             \
+  F(dbus_connection_pop_message)            \
+  F(dbus_connection_get_is_connected)       \
+  F(dbus_connection_send)                   \
+  F(dbus_connection_flush)                  \
+  F(dbus_connection_close)                  \
+  F(dbus_connection_unref)                  \
+  F(dbus_message_new_method_call)           \
+  F(dbus_message_append_args)               \
+  F(dbus_message_get_type)                  \
+  F(dbus_message_get_reply_serial)          \
+  F(dbus_message_is_signal)                 \
+  F(dbus_message_get_path)                  \
+  F(dbus_message_iter_init)                 \
+  F(dbus_message_iter_next)                 \
+  F(dbus_message_iter_get_arg_type)         \
+  F(dbus_message_iter_get_basic)            \
+  F(dbus_message_iter_recurse)              \
   F(dbus_message_unref)
 
 struct DbusApi {
@@ -58,7 +58,7 @@ std::function<void()> onEnabled;
 bool LoadDbus() {
   void* library = dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) return false;
-#define BRISAQUE_DBUS_LOAD(name)                                                \
+#define BRISAQUE_DBUS_LOAD(name)                                          \
   api.name = reinterpret_cast<decltype(api.name)>(dlsym(library, #name)); \
   if (api.name == nullptr) return false;
   BRISAQUE_DBUS_FUNCTIONS(BRISAQUE_DBUS_LOAD)
@@ -155,8 +155,8 @@ void Readable(int, void*) {
     } else if (type == DBUS_MESSAGE_TYPE_SIGNAL &&
                api.dbus_message_is_signal(message, PropertiesInterface, "PropertiesChanged")) {
       const char* path = api.dbus_message_get_path(message);
-      enable = enable || (path != nullptr && std::string(path) == StatusPath &&
-                          ChangeSaysEnabled(message));
+      enable = enable ||
+               (path != nullptr && std::string(path) == StatusPath && ChangeSaysEnabled(message));
     }
     api.dbus_message_unref(message);
   }

@@ -96,6 +96,8 @@ def run(desk):
     board = find(frame, "panel", "Plateau")
     check(board is not None and board.childCount == 3, "no board with three pegs")
     check(board.description, "the board says nothing of its keys")
+    check("roledescription:plateau de jeu" in board.getAttributes(),
+          f"board attributes {board.getAttributes()}")
     check(peg_names(board) == START_PEGS, f"pegs {peg_names(board)}")
     focused = wait_for("a focused control", lambda: pyatspi.findDescendant(
         frame, lambda o: "focused" in states(o)))
