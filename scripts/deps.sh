@@ -66,13 +66,18 @@ ensure_packages() {
 
 # What building the game needs.
 BUILD_PACKAGES=(g++ cmake make pkg-config libfltk1.3-dev libxft-dev libfontconfig-dev
-  libx11-dev libxinerama-dev libxcursor-dev libxpresent-dev libxrandr-dev fonts-liberation2)
+  libx11-dev libxinerama-dev libxcursor-dev libxpresent-dev libxrandr-dev fonts-liberation2
+  libatk1.0-dev libatk-bridge2.0-dev libdbus-1-dev)
 # What the tests add: GoogleTest, an X server of their own, X input and drawing reports (the
 # harness they share with the benchmarks' probe), the sanitizer runtimes, the fuzzer's compiler,
 # the tools that watch the program from outside, and Python, whose file locks stand for another
 # package manager's in the set-up's test.
 TEST_PACKAGES=(libgtest-dev xvfb xauth libxtst-dev libxdamage-dev x11-utils zlib1g-dev openbox
   clang libclang-rt-14-dev strace valgrind python3)
+# Screen readers: a session bus, the accessibility bus and its registry, pyatspi for Debian's
+# Python, Orca itself, and xdotool and ImageMagick to play and look at the game.
+TEST_PACKAGES+=(dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 orca xdotool
+  imagemagick)
 # What the Windows build and its tests need: the MinGW-w64 cross compiler, wixl and msitools
 # to make the MSI installer, GoogleTest's sources to compile for Windows, and 64-bit Wine to
 # run the tests (the 32-bit half is not needed).

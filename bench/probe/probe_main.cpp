@@ -36,6 +36,8 @@ struct Options {
   // Another toolkit's game, measured for its map time and memory beside the game's.
   std::string peer, peerTitle, peerName;
   int peerPairs = 9;
+  // The reference is the game too (another build or setting of it), driven as the game is.
+  bool referenceIsGame = false;
 };
 
 [[noreturn]] void Usage() {
@@ -48,7 +50,8 @@ struct Options {
          "  [--game-file PATH --reference-file PATH]   compare the sizes of the program files\n"
          "  [--peer PATH --peer-title TITLE [--peer-name TEXT] [--peer-pairs N]]\n"
          "                     another program, found by its window's title, whose map time and\n"
-         "                     memory are measured beside the game's\n";
+         "                     memory are measured beside the game's\n"
+         "  [--reference-is-game 1]   the reference is the game too, driven as the game\n";
   std::exit(2);
 }
 
@@ -85,6 +88,9 @@ Options Parse(int argc, char** argv) {
   number("replay-runs", o.replayRuns);
   number("short-drag", o.shortDrag);
   number("long-drag", o.longDrag);
+  int referenceIsGame = 0;
+  number("reference-is-game", referenceIsGame);
+  o.referenceIsGame = referenceIsGame != 0;
   int server = 0;
   number("server-pid", server);
   o.server = server;
@@ -127,7 +133,7 @@ void Say(const std::string& what) {
 int main(int argc, char** argv) {
   const Options o = Parse(argc, argv);
   const probe::Program game{"game", {o.game}, true};
-  const probe::Program reference{"reference", {o.reference}, false};
+  const probe::Program reference{"reference", {o.reference}, o.referenceIsGame};
   try {
     probe::XScreen screen;
     probe::Results results;

@@ -1,5 +1,6 @@
 #include "forms/fltk/form_peer.h"
 
+#include "forms/fltk/accessibility_form.h"
 #include "forms/fltk/client_area.h"
 #include "forms/fltk/display.h"
 #include "forms/fltk/form_window.h"
@@ -16,7 +17,9 @@ namespace {
 class FltkFormPeer : public FormPeer {
  public:
   FltkFormPeer(Form& form, bool mainWindow, double scale)
-      : form_(form), window_(std::make_unique<FormWindow>(form, mainWindow, scale)) {
+      : form_(form),
+        window_(std::make_unique<FormWindow>(form, mainWindow, scale)),
+        accessibility_(form, *window_) {
     window_->Client().UpdateLayout();
   }
 
@@ -35,7 +38,10 @@ class FltkFormPeer : public FormPeer {
 
   void ControlAdded(Control& control) override { window_->Client().AddControl(control); }
   void ControlRemoved(Control& control) override { window_->Client().RemoveControl(control); }
-  void ControlChanged(Control& control) override { window_->Client().ControlChanged(control); }
+  void ControlChanged(Control& control) override {
+    window_->Client().ControlChanged(control);
+    accessibility_.Changed();
+  }
 
   void Show() override {
     if (window_->shown()) {
@@ -48,6 +54,9 @@ class FltkFormPeer : public FormPeer {
 
   void Hide() override { window_->hide(); }
 
+  void AccessibleChanged() override { accessibility_.Changed(); }
+  void Announce(const std::string& sentence) override { accessibility_.Announce(sentence); }
+
   void ShowModal() override {
     window_->set_modal();
     Show();
@@ -58,6 +67,7 @@ class FltkFormPeer : public FormPeer {
  private:
   Form& form_;
   std::unique_ptr<FormWindow> window_;
+  FormAccessibility accessibility_;
   bool shownBefore_ = false;
 };
 

@@ -1,3 +1,4 @@
+#include "forms/fltk/accessibility_form.h"
 #include "forms/fltk/display.h"
 #include "forms/fltk/display_scale.h"
 #include "forms/fltk/error_box.h"
@@ -43,6 +44,7 @@ class FltkPlatform : public Platform {
 
   void Run(Form& mainForm) override {
     mainForm.Show();
+    fltk::StartAccessibility();
     while (mainForm.Showing() && Fl::wait() != 0) {
     }
     // Closing the main window ends the program, whatever else is still open.
