@@ -5,6 +5,7 @@
 
 #include "forms/geometry.h"
 #include "forms/peer.h"
+#include "forms/web/accessible_mirror.h"
 
 namespace forms {
 class Form;
@@ -29,6 +30,8 @@ class WebFormPeer : public FormPeer {
   void Show() override;
   void Hide() override;
   void ShowModal() override;
+  void AccessibleChanged() override;
+  void Announce(const std::string& sentence) override;
 
   Form& Source() const { return form_; }
   Control* ControlOf(int id) const;
@@ -48,6 +51,7 @@ class WebFormPeer : public FormPeer {
   bool shown_ = false;
   bool waitingModal_ = false;
   std::map<const Control*, int> controlIds_;
+  AccessibleMirror mirror_;
   int nextControlId_ = 1;
   Rect dirty_;
   // The client area as the page has it: full size and the scroll bars' thickness.
