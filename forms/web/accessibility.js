@@ -22,7 +22,11 @@ var FormsWebAccessibility = {
       self.live.textContent = self.pending.join(' ') + (self.parity ? '\u00a0' : '');
       self.pending = [];
     },
+    // Only a place that changed is written: a peg's new name alone leaves its style untouched.
     place: function(element, left, top, width, height) {
+      var key = left + ',' + top + ',' + width + ',' + height;
+      if (element.placedAt === key) return;
+      element.placedAt = key;
       var st = element.style;
       st.left = left + 'px';
       st.top = top + 'px';
@@ -89,7 +93,8 @@ var FormsWebAccessibility = {
       });
       g.element.appendChild(b);
     }
-    b.textContent = UTF8ToString(name);
+    var value = UTF8ToString(name);
+    if (b.textContent !== value) b.textContent = value;
     FormsWebA11y.place(b, left, top, width, height);
   },
 

@@ -252,15 +252,34 @@ test('a finger\'s drag and a refused mouse drag say what happened at each step, 
 
 test('a screen reader\'s "activate" on a peg acts as its key; the board is one Tab stop with a visible ring', async () => {
   await withGame(async (game) => {
-    const activate = (n) => game.page.evaluate((i) => document.querySelectorAll('[role=application] button')[i].click(), n - 1);
-    await activate(1);
-    assert.deepEqual(await said(game), ['Disque 1 soulevé de la colonne 1.']);
-    await activate(2);
-    assert.deepEqual(await said(game), ['Disque 1 posé sur la colonne 2. Coup 1.']);
+    // A screen reader's default action clicks the element; in focus mode, Enter or Space on
+    // the peg it has focused does.
+    const pegs = '[role=application] button';
+    const ways = {
+      activate: (i) => game.page.evaluate((sel, n) => document.querySelectorAll(sel)[n].click(), pegs, i),
+      Enter: async (i) => {
+        await game.page.evaluate((sel, n) => document.querySelectorAll(sel)[n].focus(), pegs, i);
+        await game.page.keyboard.press('Enter');
+      },
+      Space: async (i) => {
+        await game.page.evaluate((sel, n) => document.querySelectorAll(sel)[n].focus(), pegs, i);
+        await game.page.keyboard.press('Space');
+      },
+    };
+    const cases = [
+      ['activate', 1, ['Disque 1 soulevé de la colonne 1.']],
+      ['activate', 2, ['Disque 1 posé sur la colonne 2. Coup 1.']],
+      // Nothing to take from an empty peg.
+      ['activate', 3, []],
+      ['Enter', 1, ['Disque 2 soulevé de la colonne 1.']],
+      ['Space', 1, ['Disque 2 remis sur la colonne 1. Coup 2.']],
+    ];
+    for (const [way, peg, expected] of cases) {
+      await ways[way](peg - 1);
+      assert.deepEqual(await said(game), expected, `${way} on peg ${peg}`);
+    }
     assert.deepEqual(pegNames(await tree(game)), ['colonne 1 : disques 4, 3, 2', 'colonne 2 : disque 1', 'colonne 3 : vide']);
-    // Nothing taken from an empty peg.
-    await activate(3);
-    assert.deepEqual(await said(game), []);
+    await game.page.evaluate(() => document.activeElement.blur());
     const plain = await screenshot(game);
 
     // From the menu, Tab reaches the board first; its keys play it.
