@@ -93,8 +93,8 @@ var FormsWebAccessibility = {
       });
       g.element.appendChild(b);
     }
-    var value = UTF8ToString(name);
-    if (b.textContent !== value) b.textContent = value;
+    // Named, with no text of its own to paint.
+    b.setAttribute('aria-label', UTF8ToString(name));
     FormsWebA11y.place(b, left, top, width, height);
   },
 

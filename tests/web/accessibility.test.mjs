@@ -166,6 +166,39 @@ test('the tree: the page in French, buttons, the rules, the counter, the board a
   });
 });
 
+test('what screen readers are shown changes no pixel: the board, the counter, the win and the dialogs at 1x, 1.5x, 2x, 3x', async () => {
+  for (const dpr of [1, 1.5, 2, 3]) {
+    await withGame(async (game) => {
+      // The same page with the layer for screen readers taken out.
+      const compare = async (what) => {
+        const shown = await game.page.screenshot({ type: 'png', encoding: 'base64' });
+        await game.page.evaluate(() => document.querySelectorAll('.a11y-layer').forEach((l) => { l.style.display = 'none'; }));
+        await settle(game.page);
+        const without = await game.page.screenshot({ type: 'png', encoding: 'base64' });
+        await game.page.evaluate(() => document.querySelectorAll('.a11y-layer').forEach((l) => { l.style.display = ''; }));
+        await settle(game.page);
+        assert.ok(shown === without, `${dpr}x ${what}: the page differs with the layer`);
+      };
+      await compare('start');
+      // A disc held, then the three-disc game won: the win message shows.
+      await game.page.keyboard.press('1');
+      await settle(game.page);
+      await compare('a disc held');
+      await game.page.keyboard.press('Escape');
+      await clickButton(game, 'Facilitée');
+      for (const peg of solutionKeys(3)) await game.page.keyboard.press(String(peg));
+      await settle(game.page);
+      await compare('won');
+      await game.page.keyboard.press('F1');
+      await settle(game.page);
+      await compare('help');
+      await game.page.keyboard.press('Escape');
+      await clickButton(game, 'About');
+      await compare('About');
+    }, { dpr });
+  }
+});
+
 test('the dialogs are named by their title and read with their texts and OK button', async () => {
   await withGame(async (game) => {
     const cases = [
