@@ -74,6 +74,7 @@ void TForm1::SetUpAccessibleBoard() {
   // The counter's number is named by the sentence it completes; its caption then says nothing
   // the number's name does not.
   Label3->SetAccessibleHidden(true);
+  Memo1->SetAccessibleName(std::string(speech::RulesName));
   // Names only: nobody asked to hear the board at start-up.
   const Hush hush(*this);
   Report(board::Report(board::Happening::ReadBoard));

@@ -15,6 +15,9 @@ inline constexpr std::string_view BoardHelp =
     "Échap : le remettre ; P : lire le plateau.";
 inline constexpr std::string_view PegAction = "soulever ou poser";
 
+// The box that holds the rules, which has no caption of its own to be named by.
+inline constexpr std::string_view RulesName = "Règles du jeu";
+
 // A peg, named by what it holds; discs are numbered by size, 1 the smallest, bottom first.
 inline constexpr std::string_view PegEmpty = "colonne %1 : vide";
 inline constexpr std::string_view PegOneDisc = "colonne %1 : disque %2";

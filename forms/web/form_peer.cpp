@@ -9,6 +9,7 @@
 #include "forms/memo.h"
 #include "forms/scroll_bars.h"
 #include "forms/text.h"
+#include "forms/web/accessible_dom.h"
 #include "forms/web/dom.h"
 #include "forms/web/web_canvas.h"
 
@@ -35,12 +36,13 @@ WebFormPeer* PeerOf(int id) {
 }
 
 WebFormPeer::WebFormPeer(Form& form, int id, bool mainForm)
-    : form_(form), id_(id), mainForm_(mainForm) {
+    : form_(form), id_(id), mainForm_(mainForm), mirror_(id) {
   auto& peers = Peers();
   if (static_cast<int>(peers.size()) < id) peers.resize(static_cast<std::size_t>(id), nullptr);
   peers[static_cast<std::size_t>(id - 1)] = this;
   forms_web_create_form(id, mainForm ? 1 : 0, form.Caption.c_str(), form.DesignClientWidth,
                         form.DesignClientHeight, PackedColor(form.FormColor));
+  mirror_.Attach();
   if (form.Menu != nullptr) {
     int index = 0;
     for (const auto& item : form.Menu->Items()) {
@@ -94,6 +96,7 @@ void WebFormPeer::ControlAdded(Control& control) {
 }
 
 void WebFormPeer::ControlRemoved(Control& control) {
+  mirror_.Forget(control);
   const auto it = controlIds_.find(&control);
   if (it == controlIds_.end()) return;
   forms_web_remove_control(id_, it->second);
@@ -142,6 +145,8 @@ void WebFormPeer::SyncTabOrder() {
 void WebFormPeer::Show() {
   shown_ = true;
   UpdateLayout();
+  // The dialogs' labels have not been read before.
+  mirror_.Update(form_, controlIds_);
   // Painted while the form is still out of sight: the canvas then needs none of the page's styles
   // for its fonts, and the browser works out the styles and layout of the form's new elements
   // once, for the frame that shows the form with its board already drawn.
@@ -162,6 +167,14 @@ void WebFormPeer::ShowModal() {
   while (form_.GetModalResult() == mrNone && shown_) forms_web_wait_modal(id_);
   waitingModal_ = false;
   Hide();
+}
+
+void WebFormPeer::AccessibleChanged() {
+  mirror_.Update(form_, controlIds_);
+}
+
+void WebFormPeer::Announce(const std::string& sentence) {
+  forms_web_announce(sentence.c_str());
 }
 
 void WebFormPeer::AfterEvent() {

@@ -6,6 +6,7 @@
 
 #include "forms/geometry.h"
 #include "forms/peer.h"
+#include "forms/web/accessible_mirror.h"
 
 namespace forms {
 class Form;
@@ -30,6 +31,8 @@ class WebFormPeer : public FormPeer {
   void Show() override;
   void Hide() override;
   void ShowModal() override;
+  void AccessibleChanged() override;
+  void Announce(const std::string& sentence) override;
 
   Form& Source() const { return form_; }
   Control* ControlOf(int id) const;
@@ -52,6 +55,7 @@ class WebFormPeer : public FormPeer {
   std::map<const Control*, int> controlIds_;
   // The controls in the order the page has their elements.
   std::vector<int> tabOrder_;
+  AccessibleMirror mirror_;
   int nextControlId_ = 1;
   Rect dirty_;
   // The client area as the page has it: full size and the scroll bars' thickness.

@@ -244,7 +244,9 @@ var FormsWebLibrary = {
       title.appendChild(close);
       dialog.appendChild(title);
       dialog.appendChild(client);
-      dialog.setAttribute('aria-label', f.caption);
+      // Named by its title bar, as a window is by its title.
+      text.id = 'form-title-' + id;
+      dialog.setAttribute('aria-labelledby', text.id);
       client.style.width = clientWidth + 'px';
       client.style.height = clientHeight + 'px';
       f.designWidth = clientWidth;

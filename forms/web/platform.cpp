@@ -1,6 +1,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -193,6 +194,22 @@ EMSCRIPTEN_KEEPALIVE int web_text_box_key(int key, int shift) {
 EMSCRIPTEN_KEEPALIVE void web_key_up(int form, int key) {
   forms::web::WebFormPeer* peer = PeerOf(form);
   if (peer != nullptr) peer->Source().KeyUp(static_cast<forms::KeyCode>(key));
+}
+
+// A screen reader activated an item of an accessible group: a peg, which then acts as its key.
+EMSCRIPTEN_KEEPALIVE void web_accessible_action(int form, int group, int item) {
+  forms::web::WebFormPeer* peer = PeerOf(form);
+  if (peer == nullptr) return;
+  const auto& groups = peer->Source().AccessibleGroups;
+  if (group >= 0 && group < static_cast<int>(groups.size())) {
+    const auto& items = groups[static_cast<std::size_t>(group)].Items;
+    if (item >= 0 && item < static_cast<int>(items.size())) {
+      // A copy: the action may change the group.
+      const std::function<void()> action = items[static_cast<std::size_t>(item)].DoDefault;
+      if (action) forms::RunGuarded(action);
+    }
+  }
+  forms::AfterEvent();
 }
 
 EMSCRIPTEN_KEEPALIVE void web_viewport_changed(int form) {

@@ -46,6 +46,7 @@ TEST_F(Narration, StartNamesTheBoardAndSaysNothing) {
                                                   "colonne 2 : vide", "colonne 3 : vide"}));
   EXPECT_EQ(form.Label2->AccessibleName(), "Nombre de coup(s): 0");
   EXPECT_TRUE(form.Label3->AccessibleHidden());
+  EXPECT_EQ(form.Memo1->AccessibleName(), "Règles du jeu");
   // Each peg's area lies inside the board's and holds the peg.
   const forms::AccessibleGroup& group = form.AccessibleGroups[0];
   for (std::size_t n = 0; n < 3; ++n) {
