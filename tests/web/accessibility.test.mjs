@@ -347,6 +347,33 @@ test('a screen reader\'s "activate" on a peg acts as its key; the board is one T
   });
 });
 
+test('"Solution" speaks when it starts and when it ends, not at each of its frames; each "Pas à Pas" step speaks', async () => {
+  await withGame(async (game) => {
+    await clickButton(game, 'Facilitée');
+    // The hidden spot in the rules box makes the two buttons available.
+    const rules = await (await game.page.$('textarea')).boundingBox();
+    await game.page.mouse.click(rules.x + 2 + 446, rules.y + 2 + 138);
+    await settle(game.page);
+    await said(game);
+    await clickButton(game, 'Solution');
+    await game.page.waitForFunction((n) => window.spoken.length >= n + 2, { timeout: 10000 }, game.heard);
+    await new Promise((r) => setTimeout(r, 200));
+    assert.deepEqual(await said(game), ['Solution en 7 coups.',
+      'Solution jouée en 7 coups : tous les disques sont sur la colonne 3.']);
+    assert.ok(staticTexts(await tree(game)).includes('Nombre de coup(s): 7*'));
+    await game.page.keyboard.press('3');
+    assert.deepEqual(await said(game), ['Plateau bloqué par la solution : Remise à Zéro pour rejouer.']);
+    await clickButton(game, 'Remise à Zéro');
+    assert.deepEqual(await said(game), ['3 disques sur la colonne 1.']);
+    const steps = ['Pas 1 sur 7 : disque 1 de la colonne 1 à la colonne 3.',
+      'Pas 2 sur 7 : disque 2 de la colonne 1 à la colonne 2.'];
+    for (const step of steps) {
+      await clickButton(game, 'Pas à Pas');
+      assert.deepEqual(await said(game), [step]);
+    }
+  });
+});
+
 test('a flood of key presses: every move made, every sentence said once, in order', async () => {
   await withGame(async (game) => {
     await clickButton(game, 'Facilitée');
