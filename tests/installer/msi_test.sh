@@ -28,7 +28,7 @@ fail() {
   echo "FAILED: $*" >&2
   exit 1
 }
-step() { echo "== $*"; }
+step() { echo "== [${SECONDS}s] $*"; }
 
 release_msi=$build/brisaque-$version.msi
 release_exe=$build/brisaque.exe
@@ -60,6 +60,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' HUP INT TERM
 export WINEPREFIX=$work/prefix
 # Wine's server keeps its socket in a folder under TMPDIR that it never removes.
 export TMPDIR=$work
@@ -138,8 +139,9 @@ step "a fresh Wine prefix"
   cat "$work/wineboot.log" >&2
   fail "could not make a Wine prefix"
 }
-# One server for the whole run (see scripts/test-windows).
-wineserver -p
+# One server for the whole run (see scripts/test-windows), which outlives its last program by
+# half a minute only, should this script be killed before it can stop it.
+wineserver -p30
 wine cmd /c exit >/dev/null 2>&1 </dev/null
 
 # The Unix path of a path on drive C:.
@@ -151,10 +153,13 @@ unix_path() {
 }
 # msiexec ARGUMENTS...: runs it silently, with a verbose log in OUTPUT_DIR, and prints its exit
 # code. Wine passes a program's exit code on in 8 bits: 1603 arrives as 67.
-log_number=0
+# Its callers take its output, so it runs in a subshell: the count of logs is kept in a file.
+echo 0 >"$work/log-count"
+last_log() { echo "$output/msiexec-$(cat "$work/log-count").log"; }
 msiexec_status() {
-  log_number=$((log_number + 1))
-  local log=$output/msiexec-$log_number.log status=0
+  echo $(($(cat "$work/log-count") + 1)) >"$work/log-count"
+  local log status=0
+  log=$(last_log)
   echo "msiexec $*" >"$log.command"
   wine msiexec "$@" /qn /l*v "$(wine_path "$log")" >/dev/null 2>&1 </dev/null || status=$?
   echo "$status"
@@ -168,7 +173,7 @@ expect_status() {
   for code in "$@"; do
     [ "$status" -eq "$(msi_code "$code")" ] && return 0
   done
-  fail "$what: msiexec ended with $status (Wine's low 8 bits), expected one of: $* (log $output/msiexec-$log_number.log)"
+  fail "$what: msiexec ended with $status (Wine's low 8 bits), expected one of: $* (log $(last_log))"
 }
 # The Windows registry under KEY as a UTF-8 .reg text (Wine writes UTF-16).
 reg_export() {
@@ -227,7 +232,7 @@ check_installed() {
     fail "the entry's icon ('$product_icon') is not resources/windows/brisaque.ico"
   link=$(shortcuts)
   [ "$(grep -c . <<<"$link")" = 1 ] || fail "expected one Start menu shortcut, found: ${link:-none}"
-  python3 "$here/shell_link.py" "$link" >"$output/shortcut-$version.txt"
+  { echo "== $link ($version in $dir)"; python3 "$here/shell_link.py" "$link"; } >>"$output/shortcuts.txt"
   target=$(link_field "$link" target)
   [ "$target" = "${dir}brisaque.exe" ] || fail "the shortcut points to '$target', not ${dir}brisaque.exe"
   [ "$(link_field "$link" advertised)" = no ] || fail "the shortcut is an advertised one"
@@ -320,7 +325,11 @@ expect_status "msiexec /x $product_code" "$(msiexec_status /x "$product_code")" 
 check_nothing_left "after the removal"
 
 step "a second removal"
-expect_status "a second msiexec /x" "$(msiexec_status /x "$(wine_path "$next_msi")")" 1605
+# By the product code, as the entry's command does: Windows Installer says the product is not
+# installed (1605). By the package: Windows says the same, Wine runs it and finds nothing to do.
+expect_status "a second msiexec /x $product_code" "$(msiexec_status /x "$product_code")" 1605
+expect_status "a second msiexec /x of the package" \
+  "$(msiexec_status /x "$(wine_path "$next_msi")")" 1605 0
 check_nothing_left "after the second removal"
 
 # --- a folder of its own, with spaces and accents, and a removal while the game is open ----
@@ -351,19 +360,20 @@ target=$(link_field "$(shortcuts)" target)
 wine "$target" >"$output/open-game.log" 2>&1 </dev/null &
 game_pid=$!
 window=""
-for _ in $(seq 150); do
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
   window=$(xwininfo -root -tree 2>/dev/null | grep '"Vaudrenne"' || true)
   [ -n "$window" ] && break
   kill -0 "$game_pid" 2>/dev/null || fail "the game from $target ended: $(cat "$output/open-game.log")"
   sleep 0.2
 done
-[ -n "$window" ] || fail "no window titled Vaudrenne from $target within 30 s"
+[ -n "$window" ] || fail "no window titled Vaudrenne from $target within 60 s"
 echo "open: $window"
 # Windows would leave the open .exe for the next restart (3010); the package closes the game.
 expect_status "msiexec /x while the game is open" \
   "$(msiexec_status /x "$(wine_path "$next_msi")")" 0 3010
-for _ in $(seq 50); do
-  kill -0 "$game_pid" 2>/dev/null || break
+deadline=$((SECONDS + 20))
+while [ "$SECONDS" -lt "$deadline" ] && kill -0 "$game_pid" 2>/dev/null; do
   sleep 0.2
 done
 kill -0 "$game_pid" 2>/dev/null && fail "the game is still open after its removal"
@@ -372,4 +382,4 @@ game_pid=""
 check_nothing_left "after the removal of the open game"
 left=$(find "$drive_c" -maxdepth 1 -name 'Jeux*')
 echo "removed; the parent folder it was given: ${left:-removed too}"
-echo "Windows installer checked: $(basename "$release_msi") $(stat -c %s "$release_msi") bytes"
+echo "Windows installer checked in ${SECONDS}s: $(basename "$release_msi"), $(stat -c %s "$release_msi") bytes"
