@@ -78,8 +78,15 @@ drive_c=$WINEPREFIX/drive_c
 step "msiinfo: the tables of the three packages"
 # PACKAGE TABLE COLUMN VALUE OUT: the rows of TABLE whose COLUMN (1-based) is VALUE, tab
 # separated, without the three header lines msiinfo writes.
+# Each table is exported once per package.
 table_rows() {
-  msiinfo export "$1" "$2" | tr -d '\r' | awk -F'\t' -v c="$3" -v v="$4" 'NR > 3 && $c == v'
+  local cache
+  cache=$work/tables/$(basename "$(dirname "$1")")-$(basename "$1")-$2
+  if [ ! -f "$cache" ]; then
+    mkdir -p "$work/tables"
+    msiinfo export "$1" "$2" | tr -d '\r' >"$cache"
+  fi
+  awk -F'\t' -v c="$3" -v v="$4" 'NR > 3 && $c == v' "$cache"
 }
 property() { table_rows "$1" Property 1 "$2" | cut -f2; }
 upgrade_code=$(sed -n 's/.*UpgradeCode="\([0-9A-F-]*\)".*/{\1}/p' \
