@@ -140,6 +140,24 @@ done
 echo "ProductVersion $version (next $next_version), UpgradeCode $upgrade_code," \
   "Manufacturer \"$(property "$release_msi" Manufacturer)\""
 
+step "the portable zip"
+zip=$build/brisaque-$version-windows.zip
+[ -f "$zip" ] || fail "missing $zip"
+python3 - "$zip" "$work/zip" <<'PY'
+import sys, zipfile
+zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])
+PY
+entries=$(cd "$work/zip" && find . -type f | sort | tr '\n' ' ')
+[ "$entries" = "./brisaque-$version/LICENSE.txt ./brisaque-$version/LISEZMOI.txt ./brisaque-$version/README.txt ./brisaque-$version/brisaque.exe " ] ||
+  fail "the zip holds: $entries"
+cmp -s "$work/zip/brisaque-$version/brisaque.exe" "$release_exe" || fail "the zip's .exe is not the build's"
+cmp -s <(sed 's/\r$//; 1s/^\xef\xbb\xbf//' "$work/zip/brisaque-$version/LICENSE.txt") "$source_dir/LICENSE" ||
+  fail "the zip's LICENSE.txt is not the project's LICENSE"
+grep -q "^Portable version" "$work/zip/brisaque-$version/README.txt" &&
+  grep -q "^Version portable" "$work/zip/brisaque-$version/LISEZMOI.txt" ||
+  fail "the read-mes do not tell how to play without installing"
+echo "$(basename "$zip"): $entries"
+
 # --- Wine helpers --------------------------------------------------------------------------
 step "a fresh Wine prefix"
 { wineboot -i && wineserver -w; } >"$work/wineboot.log" 2>&1 || {
