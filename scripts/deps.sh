@@ -80,9 +80,10 @@ TEST_PACKAGES+=(dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 orca
   imagemagick)
 # What the Windows build and its tests need: the MinGW-w64 cross compiler, wixl and msitools
 # to make the MSI installer, GoogleTest's sources to compile for Windows, and 64-bit Wine to
-# run the tests (the 32-bit half is not needed).
+# run the tests (the 32-bit half is not needed); the installer's test reads shortcuts with
+# Python, and the version check packs a .deb to compare (dpkg-shlibdeps is in dpkg-dev).
 WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64 wixl msitools)
-WINDOWS_TEST_PACKAGES=(googletest wine wine64)
+WINDOWS_TEST_PACKAGES=(googletest wine wine64 python3 dpkg-dev)
 # What the browser game needs: Emscripten (with Debian's Node.js), terser to shorten its script,
 # and fonttools with Brotli to cut Liberation Sans down to the game's characters as WOFF2.
 WEB_BUILD_PACKAGES=(emscripten nodejs terser cmake make python3 python3-fonttools python3-brotli

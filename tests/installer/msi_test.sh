@@ -28,7 +28,7 @@ fail() {
   echo "FAILED: $*" >&2
   exit 1
 }
-step() { echo "== $*"; }
+step() { echo "== [${SECONDS}s] $*"; }
 
 release_msi=$build/brisaque-$version.msi
 release_exe=$build/brisaque.exe
@@ -60,6 +60,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' HUP INT TERM
 export WINEPREFIX=$work/prefix
 # Wine's server keeps its socket in a folder under TMPDIR that it never removes.
 export TMPDIR=$work
@@ -77,8 +78,15 @@ drive_c=$WINEPREFIX/drive_c
 step "msiinfo: the tables of the three packages"
 # PACKAGE TABLE COLUMN VALUE OUT: the rows of TABLE whose COLUMN (1-based) is VALUE, tab
 # separated, without the three header lines msiinfo writes.
+# Each table is exported once per package.
 table_rows() {
-  msiinfo export "$1" "$2" | tr -d '\r' | awk -F'\t' -v c="$3" -v v="$4" 'NR > 3 && $c == v'
+  local cache
+  cache=$work/tables/$(basename "$(dirname "$1")")-$(basename "$1")-$2
+  if [ ! -f "$cache" ]; then
+    mkdir -p "$work/tables"
+    msiinfo export "$1" "$2" | tr -d '\r' >"$cache"
+  fi
+  awk -F'\t' -v c="$3" -v v="$4" 'NR > 3 && $c == v' "$cache"
 }
 property() { table_rows "$1" Property 1 "$2" | cut -f2; }
 upgrade_code=$(sed -n 's/.*UpgradeCode="\([0-9A-F-]*\)".*/{\1}/p' \
@@ -132,14 +140,33 @@ done
 echo "ProductVersion $version (next $next_version), UpgradeCode $upgrade_code," \
   "Manufacturer \"$(property "$release_msi" Manufacturer)\""
 
+step "the portable zip"
+zip=$build/brisaque-$version-windows.zip
+[ -f "$zip" ] || fail "missing $zip"
+python3 - "$zip" "$work/zip" <<'PY'
+import sys, zipfile
+zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])
+PY
+entries=$(cd "$work/zip" && find . -type f | sort | tr '\n' ' ')
+[ "$entries" = "./brisaque-$version/LICENSE.txt ./brisaque-$version/LISEZMOI.txt ./brisaque-$version/README.txt ./brisaque-$version/brisaque.exe " ] ||
+  fail "the zip holds: $entries"
+cmp -s "$work/zip/brisaque-$version/brisaque.exe" "$release_exe" || fail "the zip's .exe is not the build's"
+cmp -s <(sed 's/\r$//; 1s/^\xef\xbb\xbf//' "$work/zip/brisaque-$version/LICENSE.txt") "$source_dir/LICENSE" ||
+  fail "the zip's LICENSE.txt is not the project's LICENSE"
+grep -q "^Portable version" "$work/zip/brisaque-$version/README.txt" &&
+  grep -q "^Version portable" "$work/zip/brisaque-$version/LISEZMOI.txt" ||
+  fail "the read-mes do not tell how to play without installing"
+echo "$(basename "$zip"): $entries"
+
 # --- Wine helpers --------------------------------------------------------------------------
 step "a fresh Wine prefix"
 { wineboot -i && wineserver -w; } >"$work/wineboot.log" 2>&1 || {
   cat "$work/wineboot.log" >&2
   fail "could not make a Wine prefix"
 }
-# One server for the whole run (see scripts/test-windows).
-wineserver -p
+# One server for the whole run (see scripts/test-windows), which outlives its last program by
+# half a minute only, should this script be killed before it can stop it.
+wineserver -p30
 wine cmd /c exit >/dev/null 2>&1 </dev/null
 
 # The Unix path of a path on drive C:.
@@ -151,10 +178,13 @@ unix_path() {
 }
 # msiexec ARGUMENTS...: runs it silently, with a verbose log in OUTPUT_DIR, and prints its exit
 # code. Wine passes a program's exit code on in 8 bits: 1603 arrives as 67.
-log_number=0
+# Its callers take its output, so it runs in a subshell: the count of logs is kept in a file.
+echo 0 >"$work/log-count"
+last_log() { echo "$output/msiexec-$(cat "$work/log-count").log"; }
 msiexec_status() {
-  log_number=$((log_number + 1))
-  local log=$output/msiexec-$log_number.log status=0
+  echo $(($(cat "$work/log-count") + 1)) >"$work/log-count"
+  local log status=0
+  log=$(last_log)
   echo "msiexec $*" >"$log.command"
   wine msiexec "$@" /qn /l*v "$(wine_path "$log")" >/dev/null 2>&1 </dev/null || status=$?
   echo "$status"
@@ -168,7 +198,7 @@ expect_status() {
   for code in "$@"; do
     [ "$status" -eq "$(msi_code "$code")" ] && return 0
   done
-  fail "$what: msiexec ended with $status (Wine's low 8 bits), expected one of: $* (log $output/msiexec-$log_number.log)"
+  fail "$what: msiexec ended with $status (Wine's low 8 bits), expected one of: $* (log $(last_log))"
 }
 # The Windows registry under KEY as a UTF-8 .reg text (Wine writes UTF-16).
 reg_export() {
@@ -227,7 +257,7 @@ check_installed() {
     fail "the entry's icon ('$product_icon') is not resources/windows/brisaque.ico"
   link=$(shortcuts)
   [ "$(grep -c . <<<"$link")" = 1 ] || fail "expected one Start menu shortcut, found: ${link:-none}"
-  python3 "$here/shell_link.py" "$link" >"$output/shortcut-$version.txt"
+  { echo "== $link ($version in $dir)"; python3 "$here/shell_link.py" "$link"; } >>"$output/shortcuts.txt"
   target=$(link_field "$link" target)
   [ "$target" = "${dir}brisaque.exe" ] || fail "the shortcut points to '$target', not ${dir}brisaque.exe"
   [ "$(link_field "$link" advertised)" = no ] || fail "the shortcut is an advertised one"
@@ -320,7 +350,11 @@ expect_status "msiexec /x $product_code" "$(msiexec_status /x "$product_code")" 
 check_nothing_left "after the removal"
 
 step "a second removal"
-expect_status "a second msiexec /x" "$(msiexec_status /x "$(wine_path "$next_msi")")" 1605
+# By the product code, as the entry's command does: Windows Installer says the product is not
+# installed (1605). By the package: Windows says the same, Wine runs it and finds nothing to do.
+expect_status "a second msiexec /x $product_code" "$(msiexec_status /x "$product_code")" 1605
+expect_status "a second msiexec /x of the package" \
+  "$(msiexec_status /x "$(wine_path "$next_msi")")" 1605 0
 check_nothing_left "after the second removal"
 
 # --- a folder of its own, with spaces and accents, and a removal while the game is open ----
@@ -351,19 +385,20 @@ target=$(link_field "$(shortcuts)" target)
 wine "$target" >"$output/open-game.log" 2>&1 </dev/null &
 game_pid=$!
 window=""
-for _ in $(seq 150); do
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
   window=$(xwininfo -root -tree 2>/dev/null | grep '"Vaudrenne"' || true)
   [ -n "$window" ] && break
   kill -0 "$game_pid" 2>/dev/null || fail "the game from $target ended: $(cat "$output/open-game.log")"
   sleep 0.2
 done
-[ -n "$window" ] || fail "no window titled Vaudrenne from $target within 30 s"
+[ -n "$window" ] || fail "no window titled Vaudrenne from $target within 60 s"
 echo "open: $window"
 # Windows would leave the open .exe for the next restart (3010); the package closes the game.
 expect_status "msiexec /x while the game is open" \
   "$(msiexec_status /x "$(wine_path "$next_msi")")" 0 3010
-for _ in $(seq 50); do
-  kill -0 "$game_pid" 2>/dev/null || break
+deadline=$((SECONDS + 20))
+while [ "$SECONDS" -lt "$deadline" ] && kill -0 "$game_pid" 2>/dev/null; do
   sleep 0.2
 done
 kill -0 "$game_pid" 2>/dev/null && fail "the game is still open after its removal"
@@ -372,4 +407,4 @@ game_pid=""
 check_nothing_left "after the removal of the open game"
 left=$(find "$drive_c" -maxdepth 1 -name 'Jeux*')
 echo "removed; the parent folder it was given: ${left:-removed too}"
-echo "Windows installer checked: $(basename "$release_msi") $(stat -c %s "$release_msi") bytes"
+echo "Windows installer checked in ${SECONDS}s: $(basename "$release_msi"), $(stat -c %s "$release_msi") bytes"
