@@ -63,7 +63,7 @@ TForm1::TForm1() {
   Memo1->SetBounds(ui::Memo1.bounds);
   Memo1->SetFont(ui::Memo1.font);
   Memo1->TabOrder = ui::Memo1.tabOrder;
-  Memo1->SetLines(ui::Memo1.lines);
+  Memo1->SetLines({ui::Memo1.lines.begin(), ui::Memo1.lines.end()});
   Memo1->OnMouseDown = std::bind_front(&TForm1::Memo1MouseDown, this);
   Button2 = MakeButton(*this, ui::Button2);
   Button2->OnClick = std::bind_front(&TForm1::Button2Click, this);

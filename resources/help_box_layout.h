@@ -7,7 +7,7 @@
 namespace layout::help_box {
 
 // clang-format off
-inline const FormSpec Window{
+inline constexpr FormSpec Window{
     .caption = "Aide",
     .normalBounds = {},
     .clientWidth = 392,
@@ -15,25 +15,25 @@ inline const FormSpec Window{
     .font = {"MS Sans Serif", -11},
 };
 
-inline const forms::Rect Panel1{8, 8, 377, 157};
-inline const BoxedLabelSpec Mouse{{8, 8, 361, 26},
+inline constexpr forms::Rect Panel1{8, 8, 377, 157};
+inline constexpr BoxedLabelSpec Mouse{{8, 8, 361, 26},
     "À la souris : faites glisser le disque du haut d'une colonne et lâchez-le au-dessus "
     "d'une autre colonne.",
     true};
-inline const BoxedLabelSpec Keys{{8, 42, 361, 39},
+inline constexpr BoxedLabelSpec Keys{{8, 42, 361, 39},
     "Au clavier : 1, 2 ou 3 (en haut du clavier ou sur le pavé numérique) soulève le disque "
     "du haut de cette colonne ; la touche d'une autre colonne l'y pose, celle de la même "
     "colonne ou Échap le remet en place.",
     true};
-inline const BoxedLabelSpec Rules{{8, 89, 361, 26},
+inline constexpr BoxedLabelSpec Rules{{8, 89, 361, 26},
     "Un disque se pose sur une colonne vide ou sur un disque plus grand ; sinon il revient "
     "d'où il vient. Chaque disque lâché compte pour un coup.",
     true};
-inline const BoxedLabelSpec Focus{{8, 123, 361, 26},
+inline constexpr BoxedLabelSpec Focus{{8, 123, 361, 26},
     "Tab passe d'un bouton à l'autre, Espace ou Entrée actionne celui qui a le focus. "
     "F1 affiche cette aide.",
     true};
-inline const ButtonSpec OKButton{{158, 173, 75, 25}, "OK", 0};
+inline constexpr ButtonSpec OKButton{{158, 173, 75, 25}, "OK", 0};
 // clang-format on
 
 }  // namespace layout::help_box

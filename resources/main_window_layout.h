@@ -11,7 +11,7 @@ inline constexpr forms::Color Peg = forms::colors::Lime;
 inline constexpr forms::Color DiscColor = forms::colors::Yellow;
 
 // clang-format off
-inline const FormSpec Window{
+inline constexpr FormSpec Window{
     .caption = "Vaudrenne",
     .normalBounds = {205, 105, 416, 300},
     .clientWidth = 0,
@@ -20,36 +20,36 @@ inline const FormSpec Window{
 };
 
 //                              left  top  width height
-inline const ShapeSpec Shape1{{  40,   16,   25,   185}, Peg};
-inline const ShapeSpec Shape2{{ 200,   16,   25,   185}, Peg};
-inline const ShapeSpec Shape3{{ 360,   16,   25,   185}, Peg};
+inline constexpr ShapeSpec Shape1{{  40,   16,   25,   185}, Peg};
+inline constexpr ShapeSpec Shape2{{ 200,   16,   25,   185}, Peg};
+inline constexpr ShapeSpec Shape3{{ 360,   16,   25,   185}, Peg};
 // The template every disc is copied from; never shown.
-inline const ShapeSpec Shape4{{   4,  208,  100,    17}, DiscColor, false};
+inline constexpr ShapeSpec Shape4{{   4,  208,  100,    17}, DiscColor, false};
 
-inline const LabelSpec Label1{136,  80, "",                   {"MS Sans Serif", -19, true,  forms::colors::Red}};
-inline const LabelSpec Label2{256, 224, "0",                  {"MS Sans Serif", -24, true,  forms::colors::Red}};
-inline const LabelSpec Label3{ 72, 224, "Nombre de coup(s):", {"MS Sans Serif", -19, false, forms::colors::Black}};
+inline constexpr LabelSpec Label1{136,  80, "",                   {"MS Sans Serif", -19, true,  forms::colors::Red}};
+inline constexpr LabelSpec Label2{256, 224, "0",                  {"MS Sans Serif", -24, true,  forms::colors::Red}};
+inline constexpr LabelSpec Label3{ 72, 224, "Nombre de coup(s):", {"MS Sans Serif", -19, false, forms::colors::Black}};
 
 // Aligned to the top edge: as wide as the client area.
 inline constexpr int Bevel1Height = 1;
 
-inline const ButtonSpec Button1{{312, 224, 83, 25}, "Remise à Zéro", 0};
-inline const MemoSpec Memo1{
-    {32, 256, 465, 153}, {"MS Sans Serif", -16, true, forms::colors::Black}, 1,
-    {
-        "Vous devez déplacer tous les disques de la colonne1 ",
-        "   vers la colonne3",
-        "Vous ne pouvez déplacer qu'un disque à la fois.",
-        "Vous ne pouvez placer un disque que sur un autre ",
-        "   disque plus grand  ou  dans une colonne vide.",
-        "Il faut réaliser le défi en un minimun de coups.",
-    }};
-inline const ButtonSpec Button2{{424, 224, 75, 25}, "Difficultée", 2};
-inline const ButtonSpec Button3{{514, 224, 75, 25}, "Facilitée",   3};
-inline const ButtonSpec Button4{{517, 312, 75, 25}, "Solution",    4};
-inline const ButtonSpec Button5{{517, 360, 75, 25}, "Pas à Pas",   5};
+inline constexpr ButtonSpec Button1{{312, 224, 83, 25}, "Remise à Zéro", 0};
+inline constexpr const char* Memo1Lines[] = {
+    "Vous devez déplacer tous les disques de la colonne1 ",
+    "   vers la colonne3",
+    "Vous ne pouvez déplacer qu'un disque à la fois.",
+    "Vous ne pouvez placer un disque que sur un autre ",
+    "   disque plus grand  ou  dans une colonne vide.",
+    "Il faut réaliser le défi en un minimun de coups.",
+};
+inline constexpr MemoSpec Memo1{
+    {32, 256, 465, 153}, {"MS Sans Serif", -16, true, forms::colors::Black}, 1, Memo1Lines};
+inline constexpr ButtonSpec Button2{{424, 224, 75, 25}, "Difficultée", 2};
+inline constexpr ButtonSpec Button3{{514, 224, 75, 25}, "Facilitée",   3};
+inline constexpr ButtonSpec Button4{{517, 312, 75, 25}, "Solution",    4};
+inline constexpr ButtonSpec Button5{{517, 360, 75, 25}, "Pas à Pas",   5};
 
-inline const std::string About1Caption = "About";
+inline constexpr const char* About1Caption = "About";
 
 // A press strictly inside these bounds of the rules box's client area toggles the solution
 // commands: a small square in the blank lower-right corner, below the last line of rules,

@@ -60,7 +60,7 @@ int main() {
                     static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
                     CWEventMask, &attributes);
   // The same title as the game's, so that the probe finds both windows the same way.
-  XStoreName(display, window, layout::main_window::Window.caption.c_str());
+  XStoreName(display, window, layout::main_window::Window.caption);
   Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(display, window, &deleteWindow, 1);
 

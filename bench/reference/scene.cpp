@@ -135,7 +135,7 @@ void Scene::LayOut(int width) {
   boxes_.push_back({{0, top, width, ui::Bevel1Height}, Pixel(128, 128, 128)});
 
   for (const layout::LabelSpec* label : {&ui::Label1, &ui::Label2, &ui::Label3}) {
-    if (label->caption.empty()) continue;
+    if (*label->caption == '\0') continue;
     const forms::Color c = label->font.color;
     AddText(label->left, label->top + top, label->caption,
             OpenFont(forms::FontPixelSize(label->font), label->font.bold), Color(c.r, c.g, c.b));
@@ -154,7 +154,7 @@ void Scene::LayOut(int width) {
   AddSunken(memo);
   XftFont* memoFont = OpenFont(forms::FontPixelSize(ui::Memo1.font), ui::Memo1.font.bold);
   int lineTop = memo.y + 3;
-  for (const std::string& line : ui::Memo1.lines) {
+  for (const char* line : ui::Memo1.lines) {
     AddText(memo.x + 4, lineTop, line, memoFont, black);
     lineTop += memoFont->ascent + memoFont->descent;
   }

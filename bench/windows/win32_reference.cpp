@@ -65,7 +65,7 @@ void Paint(HWND window) {
   SetBkMode(dc, TRANSPARENT);
 
   for (const layout::LabelSpec* label : {&ui::Label1, &ui::Label2, &ui::Label3}) {
-    if (!label->caption.empty()) Text(dc, label->left, label->top, label->caption, label->font);
+    if (*label->caption != '\0') Text(dc, label->left, label->top, label->caption, label->font);
   }
   for (const layout::ButtonSpec* button :
        {&ui::Button1, &ui::Button2, &ui::Button3, &ui::Button4, &ui::Button5}) {
@@ -95,7 +95,7 @@ void Paint(HWND window) {
     GetTextMetricsW(dc, &metrics);
     SetTextColor(dc, RGB(0, 0, 0));
     int top = m.top + 3;
-    for (const std::string& line : ui::Memo1.lines) {
+    for (const char* line : ui::Memo1.lines) {
       const std::wstring wide = Widen(line);
       TextOutW(dc, m.left + 4, top, wide.c_str(), static_cast<int>(wide.size()));
       top += metrics.tmHeight;

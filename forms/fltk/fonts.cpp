@@ -31,7 +31,11 @@ class FontSlots {
     if (const auto it = faces_.find(key); it != faces_.end()) return it->second;
     // FLTK's Xft code reads the first character of a face name as its style: ' ' regular,
     // 'B' bold. It keeps the pointer, so the names live as long as the program.
-    names_.push_back((bold ? "B" : " ") + InstalledFamily(name));
+    // Appended to the style letter: GCC 12 wrongly warns of overlapping copies (-Wrestrict) in
+    // a string put in front of another at -O3.
+    std::string styled(1, bold ? 'B' : ' ');
+    styled += InstalledFamily(name);
+    names_.push_back(std::move(styled));
     const Fl_Font face = next_++;
     Fl::set_font(face, names_.back().c_str());
     faces_.emplace(key, face);

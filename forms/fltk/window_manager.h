@@ -16,6 +16,12 @@ void PrepareWindowManagerHints();
 // manager that has not taken the window over yet, and as a request, for one that has.
 void RequestMaximized(Fl_Window& window);
 
+// Asks again, for about a minute, that a window just shown be mapped, for as long as it is
+// neither mapped nor taken over by a window manager. A manager started at the same moment as
+// the game (a session's autostart) may receive the window's map request while it starts up and
+// never act on it, which would leave the window unmapped for good.
+void KeepAskingToMap(Fl_Window& window);
+
 // Tells the window manager that the window is a dialog: no minimize or maximize box, no resize
 // frame. FLTK itself only takes away resizing and maximizing.
 void MarkAsDialog(Fl_Window& window);

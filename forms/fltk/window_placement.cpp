@@ -37,6 +37,7 @@ void ShowPlaced(FormWindow& window, const Form& form, bool firstTime) {
   window.Client().UpdateLayout();
   PrepareWindowManagerHints();
   window.show();
+  KeepAskingToMap(window);
   if (askManagerToMaximize) RequestMaximized(window);
   if (form.Border == BorderStyle::Dialog) MarkAsDialog(window);
 }

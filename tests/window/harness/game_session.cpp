@@ -64,13 +64,18 @@ GameSession::GameSession(const std::string& name, const SessionOptions& options)
   // its last client goes.
   if (options_.xftDpi > 0)
     screen_->SetResources("Xft.dpi:\t" + std::to_string(options_.xftDpi) + "\n");
-  if (options_.windowManager) StartWindowManager();
+  const bool managerFirst = options_.windowManager && !options_.managerStartsWithGame;
+  if (managerFirst) {
+    LaunchWindowManager();
+    WaitForWindowManager();
+  }
   if (config.WindowsGame()) {
     wineDpi_ = std::make_unique<WinePrefixDpi>(
         config.WineCommand(),
         std::vector<std::pair<std::string, std::string>>{{"DISPLAY", display_->Name()}},
         options_.xftDpi, OutputFile(name_ + ".wine-dpi.log"));
   }
+  if (options_.windowManager && !managerFirst) LaunchWindowManager();
   game_ = std::make_unique<ChildProcess>(ProcessOptions{
       .command = config.gameCommand,
       .environment = {{"DISPLAY", display_->Name()}},
@@ -102,7 +107,7 @@ GameSession::~GameSession() {
   if (options_.screenFile) std::filesystem::remove_all(OutputFile(name_ + ".screen"));
 }
 
-void GameSession::StartWindowManager() {
+void GameSession::LaunchWindowManager() {
   // Its own empty configuration and cache folders: the system's settings, whatever the
   // developer running the tests has made of theirs.
   const std::filesystem::path home = OutputFile(name_ + ".wm");
@@ -116,6 +121,9 @@ void GameSession::StartWindowManager() {
       .inheritedFd = std::nullopt,
       .log = OutputFile(name_ + ".wm.log"),
   });
+}
+
+void GameSession::WaitForWindowManager() {
   const auto deadline = std::chrono::steady_clock::now() + StartTimeout();
   while (!screen_->WindowManagerReady()) {
     if (const auto status = windowManager_->WaitForExit(milliseconds(0))) {

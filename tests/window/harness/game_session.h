@@ -36,6 +36,9 @@ struct SessionOptions {
   int scale = 1;
   // Runs a window manager (openbox) that reparents, decorates and maximizes windows.
   bool windowManager = false;
+  // Starts the window manager and the game at the same moment, as a session's autostart does,
+  // rather than the game once the manager has taken over the screen.
+  bool managerStartsWithGame = false;
   // Finds the board's client origin on the screen, which needs the scale above to be the
   // game's. Without it the session only waits for the window to show something lime and stay
   // still, and the client origin is the window's corner.
@@ -119,7 +122,8 @@ class GameSession {
   void KillDisplay();
 
  private:
-  void StartWindowManager();
+  void LaunchWindowManager();
+  void WaitForWindowManager();
   void WaitForMainWindow();
   Point ToScreen(Point client) const;
 
