@@ -14,5 +14,6 @@ THelpBox::THelpBox() {
   Keys = dialog::CreateLabel(*this, *Panel1, ui::Keys);
   Rules = dialog::CreateLabel(*this, *Panel1, ui::Rules);
   Focus = dialog::CreateLabel(*this, *Panel1, ui::Focus);
+  Reader = dialog::CreateLabel(*this, *Panel1, ui::Reader);
   OKButton = dialog::CreateOKButton(*this, ui::OKButton);
 }

@@ -5,7 +5,7 @@
 #include "forms/label.h"
 #include "forms/panel.h"
 
-// The modal dialog F1 shows: how to play with the mouse and with the keys.
+// The modal dialog F1 shows: how to play with the mouse, with the keys and by ear.
 class THelpBox : public forms::Form {
  public:
   THelpBox();
@@ -15,6 +15,7 @@ class THelpBox : public forms::Form {
   forms::Label* Keys;
   forms::Label* Rules;
   forms::Label* Focus;
+  forms::Label* Reader;
   forms::Button* OKButton;
 };
 

@@ -11,11 +11,11 @@ inline constexpr FormSpec Window{
     .caption = "Aide",
     .normalBounds = {},
     .clientWidth = 392,
-    .clientHeight = 206,
+    .clientHeight = 240,
     .font = {"MS Sans Serif", -11},
 };
 
-inline constexpr forms::Rect Panel1{8, 8, 377, 157};
+inline constexpr forms::Rect Panel1{8, 8, 377, 191};
 inline constexpr BoxedLabelSpec Mouse{{8, 8, 361, 26},
     "À la souris : faites glisser le disque du haut d'une colonne et lâchez-le au-dessus "
     "d'une autre colonne.",
@@ -33,7 +33,11 @@ inline constexpr BoxedLabelSpec Focus{{8, 123, 361, 26},
     "Tab passe d'un bouton à l'autre, Espace ou Entrée actionne celui qui a le focus. "
     "F1 affiche cette aide.",
     true};
-inline constexpr ButtonSpec OKButton{{158, 173, 75, 25}, "OK", 0};
+inline constexpr BoxedLabelSpec Reader{{8, 157, 361, 26},
+    "Avec un lecteur d'écran, chaque coup est annoncé ; P fait lire les trois colonnes et le "
+    "nombre de coups.",
+    true};
+inline constexpr ButtonSpec OKButton{{158, 207, 75, 25}, "OK", 0};
 // clang-format on
 
 }  // namespace layout::help_box
