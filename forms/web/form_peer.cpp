@@ -125,9 +125,10 @@ void WebFormPeer::Sync(Control& control) {
   } else {
     return;
   }
-  forms_web_sync_control(id_, controlIds_[&control], static_cast<int>(kind), at.left, at.top, at.width, at.height,
-                         control.Showing() ? 1 : 0, control.Enabled() ? 1 : 0, text.c_str(),
-                         FontPixelSize(font), font.bold ? 1 : 0, PackedColor(font.color));
+  forms_web_sync_control(id_, controlIds_[&control], static_cast<int>(kind), at.left, at.top,
+                         at.width, at.height, control.Showing() ? 1 : 0, control.Enabled() ? 1 : 0,
+                         text.c_str(), FontPixelSize(font), font.bold ? 1 : 0,
+                         PackedColor(font.color));
 }
 
 void WebFormPeer::SyncTabOrder() {
@@ -229,10 +230,9 @@ void WebFormPeer::Paint() {
   {
     WebCanvas canvas(scale_);
     const Rect at = canvas.ToCanvas(dirty);
-    forms_web_paint_begin(id_, at.left, at.top, at.width, at.height,
-                          PackedColor(form_.FormColor));
+    forms_web_paint_begin(id_, at.left, at.top, at.width, at.height, PackedColor(form_.FormColor));
     form_.PaintControls(canvas, dirty);
-    // The canvas pops its clip as it goes.
+    // The canvas pops its last clip as it goes, before the paint ends.
   }
   forms_web_paint_end();
 }

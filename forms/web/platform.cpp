@@ -187,8 +187,8 @@ EMSCRIPTEN_KEEPALIVE int web_key(int form, int key, int shift) {
 
 // What a read-only text box does with a key typed into it (forms::MemoKey).
 EMSCRIPTEN_KEEPALIVE int web_text_box_key(int key, int shift) {
-  return static_cast<int>(
-      forms::Memo::KeyAction(static_cast<forms::KeyCode>(key), static_cast<forms::ShiftState>(shift)));
+  return static_cast<int>(forms::Memo::KeyAction(static_cast<forms::KeyCode>(key),
+                                                 static_cast<forms::ShiftState>(shift)));
 }
 
 EMSCRIPTEN_KEEPALIVE void web_key_up(int form, int key) {

@@ -2,8 +2,8 @@
 
 #include "forms/application.h"
 #include "forms/memo.h"
-#include "forms/win32/key_names.h"
 #include "forms/win32/form_window.h"
+#include "forms/win32/key_names.h"
 #include "forms/win32/subclass.h"
 
 namespace forms::win32 {
@@ -17,7 +17,6 @@ ShiftState HeldModifiers() {
   if (GetKeyState(VK_MENU) < 0) shift |= shift::Alt;
   return shift;
 }
-
 
 LRESULT MemoKeysProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, void*) {
   switch (message) {
@@ -51,8 +50,8 @@ LRESULT MemoKeysProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, void
 
 bool PreviewKey(const MSG& message) {
   static KeyNames names;
-  const std::optional<KeyStroke> stroke = names.Translate(message.message, message.wParam,
-                                                         message.lParam);
+  const std::optional<KeyStroke> stroke =
+      names.Translate(message.message, message.wParam, message.lParam);
   if (!stroke) return false;
   HWND root = GetAncestor(message.hwnd, GA_ROOT);
   FormWindow* window = FormWindow::FromHandle(root);

@@ -1,5 +1,5 @@
-// What every back end leaves to the core to decide about a form: which form is the main one,
-// the error box's title, what Enter presses.
+// What every back end leaves to the core to decide about a form: which form is the main one, the
+// error box's title, what Enter presses, the tab order, the keys of the rules box, the paint loop.
 #include <gtest/gtest.h>
 
 #include <memory>

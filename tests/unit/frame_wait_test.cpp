@@ -143,14 +143,17 @@ TEST(FrameWait, AWaitAsksTheTrustedDisplayGivesUpAtTheBoundAndElseKeepsTimeByThe
   };
   const Wait waits[] = {
       {"a frame signalled", true, Answer::Frame, 16ms, true, {}},
-      {"a signal too soon to be a frame: the clock's frame", true, Answer::Frame, 1ms, true,
+      {"a signal too soon to be a frame: the clock's frame",
+       true,
+       Answer::Frame,
+       1ms,
+       true,
        {17'667us}},
       {"a frame again", true, Answer::Frame, 16ms, true, {}},
       {"a display that cannot be asked now", false, Answer::Frame, 16ms, false, {16'667us}},
       {"an error at once: the clock's frame", true, Answer::Failed, {}, true, {16'667us}},
       {"a late signal still ends the wait", true, Answer::Frame, 40ms, true, {}},
-      {"no signal by the deadline: the bound is spent", true, Answer::NoneByDeadline, {}, true,
-       {}},
+      {"no signal by the deadline: the bound is spent", true, Answer::NoneByDeadline, {}, true, {}},
       {"three misses running: no longer asked", true, Answer::Frame, 16ms, false, {16'667us}},
   };
   forms::FramePacer pacer;

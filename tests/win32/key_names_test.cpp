@@ -107,13 +107,16 @@ TEST(Win32Keys, AReleaseIsNamedAsThePressOfTheSameKeyWas) {
     KeyStroke stroke;
   };
   const Case cases[] = {
-      {"keypad 3 pressed with Num Lock on", {WM_KEYDOWN, VK_NUMPAD3, Pad3Scan, false, false},
+      {"keypad 3 pressed with Num Lock on",
+       {WM_KEYDOWN, VK_NUMPAD3, Pad3Scan, false, false},
        {VK_NUMPAD3, true}},
       {"and let go with it off", {WM_KEYUP, VK_NEXT, Pad3Scan, false, true}, {VK_NUMPAD3, false}},
       {"the real Page Down (extended) is another key",
-       {WM_KEYUP, VK_NEXT, Pad3Scan, true, true}, {VK_NEXT, false}},
+       {WM_KEYUP, VK_NEXT, Pad3Scan, true, true},
+       {VK_NEXT, false}},
       {"a press with bit 30 set is a press all the same",
-       {WM_KEYDOWN, VK_NUMPAD3, Pad3Scan, false, true}, {VK_NUMPAD3, true}},
+       {WM_KEYDOWN, VK_NUMPAD3, Pad3Scan, false, true},
+       {VK_NUMPAD3, true}},
       {"a key pressed with Alt", {WM_SYSKEYDOWN, '1', 0x02, false, false}, {'1', true}},
       {"let go after Alt", {WM_KEYUP, '1', 0x02, false, true}, {'1', false}},
       {"a key made up without a scan code", {WM_KEYUP, '2', 0, false, true}, {'2', false}},
