@@ -77,13 +77,25 @@ function watchBoardFrame(board) {
   };
 }
 
+// The times of the board's frame and of its drawing, and the paths of the page and of the files
+// it asked for before that frame (not, for one, the service worker's script and what the worker
+// fetches for itself once the board is shown).
 async function load(page, url, board) {
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => performance.getEntriesByName('board-frame').length > 0);
-  return page.evaluate((m) => ({
-    frame: performance.getEntriesByName('board-frame')[0].startTime,
-    drawn: performance.getEntriesByName(m)[0].startTime,
-  }), board);
+  return page.evaluate((m) => {
+    const frame = performance.getEntriesByName('board-frame')[0].startTime;
+    const drawn = performance.getEntriesByName(m)[0].startTime;
+    const painted = performance.getEntriesByType('paint')[0];
+    return {
+      frame,
+      drawn,
+      // A frame of the page painted before its board was drawn: a flash of a page without it.
+      frameBefore: Boolean(painted && painted.startTime < drawn),
+      asked: [location.pathname, ...performance.getEntriesByType('resource')
+        .filter((e) => e.startTime < frame).map((e) => new URL(e.name).pathname)],
+    };
+  }, board);
 }
 
 // Closes a page's browser context once any service worker it registers is done installing, and
@@ -110,12 +122,9 @@ async function newPage(context, board) {
 async function firstVisit({ server, path, mark }) {
   const context = await browser.createBrowserContext();
   const page = await newPage(context, mark);
-  const from = server.requests.length;
   const t = await load(page, server.url + path, mark);
-  // Not the worker's script: the page registers it once its board is shown.
-  const asked = server.requests.slice(from).filter((p) => !p.endsWith('/sw.js'));
   await leave(page, context);
-  return { ...t, asked };
+  return t;
 }
 
 // A second visit to the game, in one browser context: the first fills the service worker's
@@ -195,18 +204,26 @@ async function dragCost(url, mark, moves = 300) {
 const frames = Object.fromEntries(Object.keys(pages).map((k) => [k, []]));
 const drawn = Object.fromEntries(Object.keys(pages).map((k) => [k, []]));
 const asked = {};
+const flashes = {};
 const repeat = [];
+const repeats = {};
 let servedByWorker = 0;
 for (let i = 0; i < runs; i++) {
   for (const [name, p] of Object.entries(pages)) {
     const v = await firstVisit(p);
     frames[name].push(v.frame);
     drawn[name].push(v.drawn);
+    if (v.frameBefore) flashes[name] = (flashes[name] || 0) + 1;
     asked[name] ??= v.asked;
   }
-  const r = await repeatVisit(pages.game);
-  repeat.push(r.frame);
-  servedByWorker = r.served;
+  for (const name of Object.keys(games)) {
+    const r = await repeatVisit(pages[name]);
+    (repeats[name] ??= []).push(r.frame);
+    if (name === 'game') {
+      repeat.push(r.frame);
+      servedByWorker = r.served;
+    }
+  }
 }
 const own = [];
 for (let i = 0; i < 5; i++) own.push(await ownTime());
@@ -220,7 +237,7 @@ for (const p of Object.values(pages)) await p.server.close();
 
 const dirOf = { ...gameDirs, peer: peerDir, bare: bareDir, loader: WebDir };
 // The files a page was served (a browser's own ask for a missing favicon.ico is not one).
-const filesOf = (name) => [...new Set(asked[name])].map((p) => p.slice(1) || 'index.html')
+const filesOf = (name) => [...new Set(asked[name])].map((p) => (p.endsWith('/') ? p + 'index.html' : p).slice(1))
   .filter((f) => existsSync(dirOf[name] + f)).map((f) => {
   const data = readFileSync(dirOf[name] + f);
   return { file: f, bytes: data.length, gzip: gzipSync(data, { level: 9 }).length };
@@ -233,6 +250,7 @@ for (const name of Object.keys(pages)) {
     boardDrawnMs: median(drawn[name]),
     ratioToBare: median(frames[name]) / median(frames.bare),
     requests: files.length,
+    visitsWithAFrameBeforeTheBoard: flashes[name] || 0,
     files,
     bytes: files.reduce((a, f) => a + f.bytes, 0),
     gzipBytes: files.reduce((a, f) => a + f.gzip, 0),
@@ -247,6 +265,7 @@ const result = {
   repeatVisitMs: median(repeat),
   repeatVisitRatio: median(repeat) / median(frames.bare),
   repeatVisitFilesFromWorker: servedByWorker,
+  repeatVisitMsByBuild: Object.fromEntries(Object.entries(repeats).map(([k, v]) => [k, median(v)])),
   ownMainThreadMs: ownOk.length ? {
     toBoardFrame: median(ownOk.map((o) => o.toFrameMs)),
     toBoardDrawn: median(ownOk.map((o) => o.toDrawnMs)),
@@ -262,12 +281,16 @@ const label = { game: 'Brisaque', peer: 'Fifteen, size-optimised', bare: 'bare c
 console.log(`first frame showing the board, median of ${runs} alternating first visits (board drawn on the canvas):`);
 for (const [name, r] of Object.entries(rows)) {
   console.log(`  ${(label[name] || `Brisaque, ${name}`).padEnd(32)} ${f(r.boardFrameMs).padStart(7)} ms (${f(r.boardDrawnMs).padStart(6)})  ` +
-    `x${r.ratioToBare.toFixed(2)} bare  ${(r.gzipBytes / 1000).toFixed(1).padStart(6)} KB gzip  ${r.requests} requests`);
+    `x${r.ratioToBare.toFixed(2)} bare  ${(r.gzipBytes / 1000).toFixed(1).padStart(6)} KB gzip  ${r.requests} requests  ` +
+    `${r.visitsWithAFrameBeforeTheBoard} of ${runs} with a frame before the board`);
 }
 if (!rows.peer) console.log('  (the peer was not built: its row is skipped)');
 if (result.gameToPeer !== null) console.log(`game / peer: ${result.gameToPeer.toFixed(2)} (goal <= 0.7); game / bare: ${rows.game.ratioToBare.toFixed(2)} (goal <= 1.6)`);
 console.log(`repeat visit, ${servedByWorker} files from the service worker: ${f(result.repeatVisitMs)} ms, ` +
   `x${result.repeatVisitRatio.toFixed(2)} the bare page's first`);
+for (const [name, ms] of Object.entries(result.repeatVisitMsByBuild)) {
+  if (name !== 'game') console.log(`  repeat visit, Brisaque, ${name}: ${f(ms)} ms`);
+}
 if (result.ownMainThreadMs) {
   console.log(`the game's main thread from main to its board frame, median of ${ownOk.length} traces: ` +
     `${f(result.ownMainThreadMs.toBoardFrame)} ms (${f(result.ownMainThreadMs.toBoardDrawn)} ms until drawn; ` +
