@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The layer costs nothing until a screen reader is wanted: without a session bus the game
-loads none of D-Bus, GLib or ATK; with one it asks the accessibility bus's status and loads
-only D-Bus; it comes onto the accessibility bus when either switch turns on, even long after
+loads none of D-Bus, GLib or ATK; with one it asks the accessibility bus's status on the bus's
+socket and still loads none of them; it comes onto the accessibility bus when either switch turns on, even long after
 it started, and then idles at no cost."""
 
 import time
@@ -35,10 +35,10 @@ def run(desk):
         desk.set_enabled(False)
         desk.set_enabled(False, "ScreenReaderEnabled")
         desk.start_game()
-        # The status is asked once the window is up; only D-Bus is there for it.
-        wait_for("libdbus in the game", lambda: mapped(desk.game_libraries(), ("libdbus-1",)))
-        time.sleep(0.5)
-        loaded = mapped(desk.game_libraries(), A11Y_LIBRARIES)
+        # The status is asked once the window is up, on the bus's socket: nothing is loaded
+        # for it. What is not there cannot be waited for: a moment is given.
+        time.sleep(1.0)
+        loaded = mapped(desk.game_libraries(), ("libdbus-1",) + A11Y_LIBRARIES)
         check(not loaded, f"switched off, the game mapped {loaded}")
         spent = idle_ticks(desk)
         check(spent < 20, f"switched off, the idle game spent {spent} ticks in a second")
