@@ -1,5 +1,7 @@
 #include "forms/fltk/accessibility_switch.h"
 
+#include "forms/fltk/accessibility_dbus.h"
+
 #include <FL/Fl.H>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -20,9 +22,9 @@
 #include <string_view>
 #include <vector>
 
-// The session bus is asked through its socket with the few messages this needs, written and
-// read here: libdbus would bring libsystemd and its compression and crypto libraries into every
-// game started on a desktop, some megabytes for a yes or a no.
+// The session bus is asked through its socket with the few messages this needs
+// (accessibility_dbus.h): libdbus would bring libsystemd and its compression and crypto
+// libraries into every game started on a desktop, for a yes or a no.
 namespace forms::fltk::a11y {
 
 namespace {
@@ -34,240 +36,26 @@ constexpr const char* PropertiesInterface = "org.freedesktop.DBus.Properties";
 constexpr const char* BusService = "org.freedesktop.DBus";
 constexpr const char* BusPath = "/org/freedesktop/DBus";
 
-// D-Bus message types and header fields.
-constexpr std::uint8_t MethodCall = 1, MethodReturn = 2, Signal = 4;
-constexpr std::uint8_t FieldPath = 1, FieldInterface = 2, FieldMember = 3, FieldDestination = 6,
-                       FieldReplySerial = 5, FieldSignature = 8;
-constexpr std::uint8_t ProtocolVersion = 1;
-// A message larger than this is not one of the few this asks for: the connection is dropped.
-constexpr std::size_t LargestMessage = 1 << 20;
-
 int socketFd = -1;
 std::uint32_t nextSerial = 1;
 std::vector<std::uint32_t> pendingGets;
 std::string received;
 std::function<void()> onEnabled;
 
-// ---- Writing -----------------------------------------------------------------------------
-
-class Writer {
- public:
-  std::string bytes;
-  void Align(std::size_t n) {
-    while (bytes.size() % n != 0) bytes.push_back('\0');
-  }
-  void Byte(std::uint8_t v) { bytes.push_back(static_cast<char>(v)); }
-  void U32(std::uint32_t v) {
-    Align(4);
-    bytes.append(reinterpret_cast<const char*>(&v), 4);
-  }
-  void String(std::string_view s) {
-    U32(static_cast<std::uint32_t>(s.size()));
-    bytes.append(s);
-    bytes.push_back('\0');
-  }
-  void Signature(std::string_view s) {
-    Byte(static_cast<std::uint8_t>(s.size()));
-    bytes.append(s);
-    bytes.push_back('\0');
-  }
-  void Field(std::uint8_t code, char type, std::string_view value) {
-    Align(8);
-    Byte(code);
-    Signature(std::string_view(&type, 1));
-    if (type == 'g') {
-      Signature(value);
-    } else {
-      String(value);
-    }
-  }
-};
-
-// A method call in this machine's byte order; `body` already marshalled for `signature`.
+// A method call on the connection; its serial, or 0 when it could not be sent.
 std::uint32_t Call(const char* destination, const char* path, const char* interface,
                    const char* member, std::string_view signature, const std::string& body) {
   const std::uint32_t serial = nextSerial++;
-  Writer fields;
-  fields.Field(FieldPath, 'o', path);
-  fields.Field(FieldInterface, 's', interface);
-  fields.Field(FieldMember, 's', member);
-  fields.Field(FieldDestination, 's', destination);
-  if (!signature.empty()) fields.Field(FieldSignature, 'g', signature);
-  Writer message;
-  message.Byte(std::endian::native == std::endian::little ? 'l' : 'B');
-  message.Byte(MethodCall);
-  message.Byte(0);
-  message.Byte(ProtocolVersion);
-  message.U32(static_cast<std::uint32_t>(body.size()));
-  message.U32(serial);
-  message.U32(static_cast<std::uint32_t>(fields.bytes.size()));
-  message.bytes += fields.bytes;
-  message.Align(8);
-  message.bytes += body;
-  std::size_t sent = 0;
-  while (sent < message.bytes.size()) {
-    const ssize_t n =
-        send(socketFd, message.bytes.data() + sent, message.bytes.size() - sent, MSG_NOSIGNAL);
+  const std::string message =
+      dbus::MethodCallBytes(serial, destination, path, interface, member, signature, body);
+  std::string_view rest = message;
+  while (!rest.empty()) {
+    const ssize_t n = send(socketFd, rest.data(), rest.size(), MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return 0;
-    sent += static_cast<std::size_t>(n);
+    rest.remove_prefix(static_cast<std::size_t>(n));
   }
   return serial;
-}
-
-std::string Strings(std::initializer_list<std::string_view> values) {
-  Writer w;
-  for (std::string_view v : values) w.String(v);
-  return w.bytes;
-}
-
-// ---- Reading -----------------------------------------------------------------------------
-
-class Reader {
- public:
-  Reader(std::string_view data, bool little, std::size_t base)
-      : data_(data), little_(little), base_(base) {}
-  bool Ok() const { return ok_; }
-  std::size_t At() const { return at_; }
-  void Align(std::size_t n) {
-    const std::size_t absolute = base_ + at_;
-    const std::size_t padded = (absolute + n - 1) / n * n;
-    Skip(padded - absolute);
-  }
-  void Skip(std::size_t n) {
-    if (at_ + n > data_.size()) {
-      ok_ = false;
-      at_ = data_.size();
-      return;
-    }
-    at_ += n;
-  }
-  std::uint8_t Byte() {
-    if (at_ >= data_.size()) {
-      ok_ = false;
-      return 0;
-    }
-    return static_cast<std::uint8_t>(data_[at_++]);
-  }
-  std::uint32_t U32() {
-    Align(4);
-    if (at_ + 4 > data_.size()) {
-      ok_ = false;
-      return 0;
-    }
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) {
-      const auto b = static_cast<std::uint8_t>(data_[at_ + static_cast<std::size_t>(i)]);
-      v |= static_cast<std::uint32_t>(b) << (little_ ? 8 * i : 8 * (3 - i));
-    }
-    at_ += 4;
-    return v;
-  }
-  std::string_view String() {
-    const std::uint32_t n = U32();
-    return Take(n);
-  }
-  std::string_view Signature() { return Take(Byte()); }
-
- private:
-  std::string_view Take(std::size_t n) {
-    if (!ok_ || at_ + n + 1 > data_.size()) {
-      ok_ = false;
-      return {};
-    }
-    std::string_view s = data_.substr(at_, n);
-    at_ += n + 1;  // and its terminating nul
-    return s;
-  }
-  std::string_view data_;
-  bool little_;
-  std::size_t base_;
-  std::size_t at_ = 0;
-  bool ok_ = true;
-};
-
-struct Message {
-  std::uint8_t type = 0;
-  std::uint32_t replySerial = 0;
-  std::string path, interface, member, signature;
-  std::string body;
-  bool little = true;
-};
-
-// A variant holding a boolean that is true; false for anything else.
-bool TrueVariant(Reader& r) {
-  if (r.Signature() != "b") return false;
-  return r.U32() != 0;
-}
-
-// PropertiesChanged (s a{sv} as) of the status: either switch turned on.
-bool ChangeSaysEnabled(const Message& m) {
-  if (m.signature.rfind("sa{sv}", 0) != 0) return false;
-  Reader r(m.body, m.little, 0);
-  if (r.String() != StatusInterface) return false;
-  const std::uint32_t length = r.U32();
-  r.Align(8);
-  const std::size_t end = r.At() + length;
-  while (r.Ok() && r.At() < end) {
-    r.Align(8);
-    const std::string_view key = r.String();
-    const bool known = key == "IsEnabled" || key == "ScreenReaderEnabled";
-    // Only booleans are read; anything else ends the reading.
-    const std::size_t before = r.At();
-    const bool on = TrueVariant(r);
-    if (!r.Ok() || (r.At() == before)) return false;
-    if (known && on) return true;
-  }
-  return false;
-}
-
-// One whole message from the front of `data`, or nothing yet; `bad` when it cannot be one.
-std::optional<Message> Parse(std::string& data, bool& bad) {
-  constexpr std::size_t Fixed = 16;
-  if (data.size() < Fixed) return std::nullopt;
-  Message m;
-  m.little = data[0] == 'l';
-  if (data[0] != 'l' && data[0] != 'B') {
-    bad = true;
-    return std::nullopt;
-  }
-  Reader head(data, m.little, 0);
-  head.Skip(4);
-  const std::uint32_t bodyLength = head.U32();
-  head.U32();  // serial
-  const std::uint32_t fieldsLength = head.U32();
-  const std::size_t headerEnd = (Fixed + fieldsLength + 7) / 8 * 8;
-  const std::size_t total = headerEnd + bodyLength;
-  if (total > LargestMessage) {
-    bad = true;
-    return std::nullopt;
-  }
-  if (data.size() < total) return std::nullopt;
-  m.type = static_cast<std::uint8_t>(data[1]);
-  Reader fields(std::string_view(data).substr(0, Fixed + fieldsLength), m.little, 0);
-  fields.Skip(Fixed);
-  while (fields.Ok() && fields.At() < Fixed + fieldsLength) {
-    fields.Align(8);
-    const std::uint8_t code = fields.Byte();
-    const std::string_view type = fields.Signature();
-    if (type == "u") {
-      const std::uint32_t v = fields.U32();
-      if (code == FieldReplySerial) m.replySerial = v;
-    } else if (type == "s" || type == "o") {
-      const std::string_view v = fields.String();
-      if (code == FieldPath) m.path = v;
-      if (code == FieldInterface) m.interface = v;
-      if (code == FieldMember) m.member = v;
-    } else if (type == "g") {
-      const std::string_view v = fields.Signature();
-      if (code == FieldSignature) m.signature = v;
-    } else {
-      break;  // a field this does not need, of a kind it does not read: the rest is skipped
-    }
-  }
-  m.body = data.substr(headerEnd, bodyLength);
-  data.erase(0, total);
-  return m;
 }
 
 // ---- The connection ----------------------------------------------------------------------
@@ -304,16 +92,15 @@ void Readable(int, void*) {
     return;
   }
   bool enable = false, bad = false;
-  while (std::optional<Message> m = Parse(received, bad)) {
-    if (m->type == MethodReturn) {
-      const auto it = std::find(pendingGets.begin(), pendingGets.end(), m->replySerial);
-      if (it != pendingGets.end() && m->signature == "v") {
-        Reader r(m->body, m->little, 0);
-        enable = enable || TrueVariant(r);
-      }
-    } else if (m->type == Signal && m->path == StatusPath && m->interface == PropertiesInterface &&
-               m->member == "PropertiesChanged") {
-      enable = enable || ChangeSaysEnabled(*m);
+  while (std::optional<dbus::Message> m = dbus::TakeMessage(received, bad)) {
+    if (m->type == dbus::MethodReturn) {
+      const bool asked =
+          std::find(pendingGets.begin(), pendingGets.end(), m->replySerial) != pendingGets.end();
+      enable = enable || (asked && dbus::VariantIsTrue(*m));
+    } else if (m->type == dbus::Signal && m->path == StatusPath &&
+               m->interface == PropertiesInterface && m->member == "PropertiesChanged") {
+      enable = enable ||
+               dbus::PropertyTurnedOn(*m, StatusInterface, {"IsEnabled", "ScreenReaderEnabled"});
     }
   }
   if (enable) {
@@ -407,11 +194,11 @@ void Start(void*) {
   // Sent without waiting for the answers: they are read as they come, like any event.
   Call(BusService, BusPath, BusService, "Hello", "", "");
   Call(BusService, BusPath, BusService, "AddMatch", "s",
-       Strings({"type='signal',sender='org.a11y.Bus',path='/org/a11y/bus',"
-                "interface='org.freedesktop.DBus.Properties',member='PropertiesChanged'"}));
+       dbus::Strings({"type='signal',sender='org.a11y.Bus',path='/org/a11y/bus',"
+                      "interface='org.freedesktop.DBus.Properties',member='PropertiesChanged'"}));
   for (const char* property : {"IsEnabled", "ScreenReaderEnabled"}) {
     const std::uint32_t serial = Call(StatusService, StatusPath, PropertiesInterface, "Get", "ss",
-                                      Strings({StatusInterface, property}));
+                                      dbus::Strings({StatusInterface, property}));
     if (serial == 0) {
       Stop();
       return;
