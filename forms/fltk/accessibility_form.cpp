@@ -50,6 +50,8 @@ int Characters(const char* text, std::size_t bytes) {
 
 }  // namespace
 
+// What the whole application shares: its forms, the root object above their windows, and
+// whether the switch has been asked for yet.
 struct Accessibility {
   static std::vector<FormAccessibility*>& Forms() {
     static std::vector<FormAccessibility*> forms;
