@@ -3,6 +3,7 @@
 // private Xvfb and says which X server process to charge the server's CPU time to.
 #include "bench/probe/callgrind_bench.h"
 #include "bench/probe/drag_bench.h"
+#include "bench/probe/idle_bench.h"
 #include "bench/probe/peer_bench.h"
 #include "bench/probe/replay_bench.h"
 #include "bench/probe/report.h"
@@ -29,6 +30,8 @@ struct Options {
   int dragPairs = 5;
   int motions = 3000;
   int replayRuns = 9;
+  int idlePairs = 3;
+  int idleMs = 2000;
   pid_t server = 0;
   std::string valgrind;  // empty: no callgrind counts
   std::string callgrindDirectory;
@@ -44,6 +47,7 @@ struct Options {
   std::cerr
       << "usage: bench_probe --game PATH --reference PATH --json FILE [--startup-pairs N]\n"
          "  [--drag-pairs N] [--motions N] [--replay-runs N] [--server-pid PID]\n"
+         "  [--idle-pairs N] [--idle-ms MS]\n"
          "  [--valgrind PATH --callgrind-dir DIR [--short-drag N] [--long-drag N]]\n"
          "  [--against TEXT]   what the reference is, when not the Xlib + Xft one (no goals)\n"
          "  [--goals section.name<=RATIO,...]   the goals against that reference\n"
@@ -86,6 +90,8 @@ Options Parse(int argc, char** argv) {
   number("drag-pairs", o.dragPairs);
   number("motions", o.motions);
   number("replay-runs", o.replayRuns);
+  number("idle-pairs", o.idlePairs);
+  number("idle-ms", o.idleMs);
   number("short-drag", o.shortDrag);
   number("long-drag", o.longDrag);
   int referenceIsGame = 0;
@@ -154,6 +160,10 @@ int main(int argc, char** argv) {
 
     Say("start-up, " + std::to_string(o.startupPairs) + " alternating pairs");
     results.startup = probe::MeasureStartups(screen, game, reference, o.startupPairs, o.server);
+
+    Say("idle, " + std::to_string(o.idlePairs) + " alternating pairs");
+    results.idle = probe::MeasureIdle(screen, game, reference, o.idlePairs,
+                                      std::chrono::milliseconds(o.idleMs));
 
     Say("drag, " + std::to_string(o.dragPairs) + " alternating pairs of " +
         std::to_string(o.motions) + " motions");

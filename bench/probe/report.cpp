@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -97,6 +98,21 @@ std::vector<Row> Rows(const Results& r) {
         "peak_rss_mib", "peak resident memory", "MiB",
         [](const StartupSample& s) { return s.peakRssMiB; }, Kind::RatioAtMost, 1.2,
         "ratio <= 1.2");
+  }
+  if (!r.idle.empty()) {
+    // An idle program sleeps: the goal is nothing spent, within what the kernel's accounting
+    // of a wake-up for the window manager's or the server's odd event comes to.
+    Row row = NewRow("idle", "cpu_ms_per_s", "idle: program CPU per second, window up", "ms");
+    row.measured = Of<IdlePair>(r.idle, [](const IdlePair& p) { return p.game; });
+    row.against = Of<IdlePair>(r.idle, [](const IdlePair& p) { return p.reference; });
+    row.ratio = Of<IdlePair>(r.idle, [](const IdlePair& p) {
+      if (p.reference > 0) return p.game / p.reference;
+      return p.game > 0 ? std::numeric_limits<double>::infinity() : 1.0;
+    });
+    row.kind = Kind::ValueAtMost;
+    row.goal = 0.1;
+    row.goalText = "game <= 0.1 ms/s";
+    rows.push_back(row);
   }
   const std::size_t dragPairs = std::min(r.gameDrag.size(), r.referenceDrag.size());
   if (dragPairs > 0) {

@@ -2,6 +2,7 @@
 
 #include "bench/probe/callgrind_bench.h"
 #include "bench/probe/drag_bench.h"
+#include "bench/probe/idle_bench.h"
 #include "bench/probe/peer_bench.h"
 #include "bench/probe/replay_bench.h"
 #include "bench/probe/startup_bench.h"
@@ -29,6 +30,8 @@ struct Results {
   // Drag runs of the game and the reference, in alternating pairs.
   std::vector<DragSample> gameDrag, referenceDrag;
   std::vector<ReplaySample> replay;
+  // CPU time with the window up and nothing happening, in alternating pairs.
+  std::vector<IdlePair> idle;
   std::optional<InstructionCounts> instructions;
   // Map time and memory of the game and of another toolkit's game, in alternating pairs.
   std::string peerName;

@@ -50,6 +50,8 @@ int Characters(const char* text, std::size_t bytes) {
 
 }  // namespace
 
+// What the whole application shares: its forms, the root object above their windows, and
+// whether the switch has been asked for yet.
 struct Accessibility {
   static std::vector<FormAccessibility*>& Forms() {
     static std::vector<FormAccessibility*> forms;
@@ -263,6 +265,24 @@ struct FormAccessibility::Tree {
     }
     children.push_back(&statusBar);
     frame.SetChildren(std::move(children));
+    // A control that is gone takes its object with it, now that the frame no longer lists it; a
+    // reader that still holds the object finds it defunct.
+    for (auto it = controls.begin(); it != controls.end();) {
+      const bool live = std::any_of(form.Controls().begin(), form.Controls().end(),
+                                    [&](const auto& c) { return c.get() == it->first; });
+      if (!live && focused == it->first) focused = nullptr;
+      it = live ? std::next(it) : controls.erase(it);
+    }
+  }
+
+  void Removed(const Control& control) {
+    const auto it = controls.find(&control);
+    if (it == controls.end()) return;
+    std::vector<Node*> children = frame.Children();
+    std::erase(children, it->second.get());
+    frame.SetChildren(std::move(children));
+    if (focused == &control) focused = nullptr;
+    controls.erase(it);
   }
 
   void Follow() {
@@ -382,6 +402,10 @@ FormAccessibility::~FormAccessibility() {
 
 void FormAccessibility::Changed() {
   if (tree_) tree_->Update();
+}
+
+void FormAccessibility::Removed(const Control& control) {
+  if (tree_) tree_->Removed(control);
 }
 
 void FormAccessibility::Announce(const std::string& sentence) {

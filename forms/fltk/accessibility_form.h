@@ -4,8 +4,9 @@
 #include <string>
 
 namespace forms {
+class Control;
 class Form;
-}
+}  // namespace forms
 
 namespace forms::fltk {
 
@@ -22,6 +23,8 @@ class FormAccessibility {
 
   // Names, captions, states or the controls may have changed.
   void Changed();
+  // A control is about to go.
+  void Removed(const Control& control);
   void Announce(const std::string& sentence);
 
   struct Tree;

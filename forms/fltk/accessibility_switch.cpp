@@ -1,207 +1,211 @@
 #include "forms/fltk/accessibility_switch.h"
 
+#include "forms/fltk/accessibility_dbus.h"
+
 #include <FL/Fl.H>
-#include <dbus/dbus.h>
-#include <dlfcn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+// The session bus is asked through its socket with the few messages this needs
+// (accessibility_dbus.h): libdbus would bring libsystemd and its compression and crypto
+// libraries into every game started on a desktop, for a yes or a no.
 namespace forms::fltk::a11y {
 
 namespace {
-
-#define BRISAQUE_DBUS_FUNCTIONS(F)          \
-  F(dbus_error_init)                        \
-  F(dbus_error_free)                        \
-  F(dbus_bus_get_private)                   \
-  F(dbus_bus_add_match)                     \
-  F(dbus_connection_set_exit_on_disconnect) \
-  F(dbus_connection_get_unix_fd)            \
-  F(dbus_connection_read_write)             \
-  F(dbus_connection_pop_message)            \
-  F(dbus_connection_get_is_connected)       \
-  F(dbus_connection_send)                   \
-  F(dbus_connection_flush)                  \
-  F(dbus_connection_close)                  \
-  F(dbus_connection_unref)                  \
-  F(dbus_message_new_method_call)           \
-  F(dbus_message_append_args)               \
-  F(dbus_message_get_type)                  \
-  F(dbus_message_get_reply_serial)          \
-  F(dbus_message_is_signal)                 \
-  F(dbus_message_get_path)                  \
-  F(dbus_message_iter_init)                 \
-  F(dbus_message_iter_next)                 \
-  F(dbus_message_iter_get_arg_type)         \
-  F(dbus_message_iter_get_basic)            \
-  F(dbus_message_iter_recurse)              \
-  F(dbus_message_unref)
-
-struct DbusApi {
-#define BRISAQUE_DBUS_MEMBER(name) decltype(&::name) name = nullptr;
-  BRISAQUE_DBUS_FUNCTIONS(BRISAQUE_DBUS_MEMBER)
-#undef BRISAQUE_DBUS_MEMBER
-};
 
 constexpr const char* StatusService = "org.a11y.Bus";
 constexpr const char* StatusPath = "/org/a11y/bus";
 constexpr const char* StatusInterface = "org.a11y.Status";
 constexpr const char* PropertiesInterface = "org.freedesktop.DBus.Properties";
+constexpr const char* BusService = "org.freedesktop.DBus";
+constexpr const char* BusPath = "/org/freedesktop/DBus";
 
-DbusApi api;
-DBusConnection* connection = nullptr;
-int watchedFd = -1;
+int socketFd = -1;
+std::uint32_t nextSerial = 1;
+std::vector<std::uint32_t> pendingGets;
+std::string received;
 std::function<void()> onEnabled;
 
-bool LoadDbus() {
-  void* library = dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return false;
-#define BRISAQUE_DBUS_LOAD(name)                                          \
-  api.name = reinterpret_cast<decltype(api.name)>(dlsym(library, #name)); \
-  if (api.name == nullptr) return false;
-  BRISAQUE_DBUS_FUNCTIONS(BRISAQUE_DBUS_LOAD)
-#undef BRISAQUE_DBUS_LOAD
-  return true;
+// A method call on the connection; its serial, or 0 when it could not be sent.
+std::uint32_t Call(const char* destination, const char* path, const char* interface,
+                   const char* member, std::string_view signature, const std::string& body) {
+  const std::uint32_t serial = nextSerial++;
+  const std::string message =
+      dbus::MethodCallBytes(serial, destination, path, interface, member, signature, body);
+  std::string_view rest = message;
+  while (!rest.empty()) {
+    const ssize_t n = send(socketFd, rest.data(), rest.size(), MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return 0;
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return serial;
 }
 
-// A session bus is there to ask, without connecting: its address is given, or the user's
-// runtime folder holds its socket.
-bool SessionBusKnown() {
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address != nullptr && *address != '\0') return true;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime == nullptr || *runtime == '\0') return false;
-  struct stat info {};
-  return stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
-}
+// ---- The connection ----------------------------------------------------------------------
 
 void Stop() {
-  if (watchedFd >= 0) Fl::remove_fd(watchedFd);
-  watchedFd = -1;
-  if (connection != nullptr) {
-    api.dbus_connection_close(connection);
-    api.dbus_connection_unref(connection);
+  if (socketFd >= 0) {
+    Fl::remove_fd(socketFd);
+    close(socketFd);
   }
-  connection = nullptr;
+  socketFd = -1;
+  received.clear();
+  pendingGets.clear();
 }
 
 void Enable() {
-  // The bridge keeps its own connections; this one has nothing more to say.
   Stop();
   std::function<void()> run = std::move(onEnabled);
   onEnabled = nullptr;
   if (run) run();
 }
 
-// A boolean inside the variant the iterator is on.
-bool VariantIsTrue(DBusMessageIter* variant) {
-  if (api.dbus_message_iter_get_arg_type(variant) != DBUS_TYPE_VARIANT) return false;
-  DBusMessageIter value;
-  api.dbus_message_iter_recurse(variant, &value);
-  if (api.dbus_message_iter_get_arg_type(&value) != DBUS_TYPE_BOOLEAN) return false;
-  dbus_bool_t b = 0;
-  api.dbus_message_iter_get_basic(&value, &b);
-  return b != 0;
-}
-
-// The answer to one Get.
-bool ReplySaysEnabled(DBusMessage* reply) {
-  DBusMessageIter it;
-  return api.dbus_message_iter_init(reply, &it) && VariantIsTrue(&it);
-}
-
-// PropertiesChanged (s a{sv} as): true when either switch turned on.
-bool ChangeSaysEnabled(DBusMessage* signal) {
-  DBusMessageIter it;
-  if (!api.dbus_message_iter_init(signal, &it)) return false;
-  if (api.dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_STRING) return false;
-  const char* interface = nullptr;
-  api.dbus_message_iter_get_basic(&it, &interface);
-  if (interface == nullptr || std::string(interface) != StatusInterface) return false;
-  if (!api.dbus_message_iter_next(&it) ||
-      api.dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_ARRAY) {
-    return false;
-  }
-  DBusMessageIter entries;
-  api.dbus_message_iter_recurse(&it, &entries);
-  while (api.dbus_message_iter_get_arg_type(&entries) == DBUS_TYPE_DICT_ENTRY) {
-    DBusMessageIter entry;
-    api.dbus_message_iter_recurse(&entries, &entry);
-    const char* key = nullptr;
-    if (api.dbus_message_iter_get_arg_type(&entry) == DBUS_TYPE_STRING) {
-      api.dbus_message_iter_get_basic(&entry, &key);
-      const std::string name = key != nullptr ? key : "";
-      if ((name == "IsEnabled" || name == "ScreenReaderEnabled") &&
-          api.dbus_message_iter_next(&entry) && VariantIsTrue(&entry)) {
-        return true;
-      }
-    }
-    api.dbus_message_iter_next(&entries);
-  }
-  return false;
-}
-
 void Readable(int, void*) {
-  if (connection == nullptr) return;
-  // Reads what has come without blocking; a closed bus ends the watch, not the game.
-  api.dbus_connection_read_write(connection, 0);
-  bool enable = false;
-  while (DBusMessage* message = api.dbus_connection_pop_message(connection)) {
-    const int type = api.dbus_message_get_type(message);
-    if (type == DBUS_MESSAGE_TYPE_METHOD_RETURN) {
-      enable = enable || ReplySaysEnabled(message);
-    } else if (type == DBUS_MESSAGE_TYPE_SIGNAL &&
-               api.dbus_message_is_signal(message, PropertiesInterface, "PropertiesChanged")) {
-      const char* path = api.dbus_message_get_path(message);
-      enable = enable ||
-               (path != nullptr && std::string(path) == StatusPath && ChangeSaysEnabled(message));
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = recv(socketFd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n > 0) {
+      received.append(buffer, static_cast<std::size_t>(n));
+      continue;
     }
-    api.dbus_message_unref(message);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    // The bus has gone: nobody is left to ask.
+    Stop();
+    return;
+  }
+  bool enable = false, bad = false;
+  while (std::optional<dbus::Message> m = dbus::TakeMessage(received, bad)) {
+    if (m->type == dbus::MethodReturn) {
+      const bool asked =
+          std::find(pendingGets.begin(), pendingGets.end(), m->replySerial) != pendingGets.end();
+      enable = enable || (asked && dbus::VariantIsTrue(*m));
+    } else if (m->type == dbus::Signal && m->path == StatusPath &&
+               m->interface == PropertiesInterface && m->member == "PropertiesChanged") {
+      enable = enable ||
+               dbus::PropertyTurnedOn(*m, StatusInterface, {"IsEnabled", "ScreenReaderEnabled"});
+    }
   }
   if (enable) {
     Enable();
-  } else if (!api.dbus_connection_get_is_connected(connection)) {
+  } else if (bad) {
     Stop();
   }
 }
 
-void AskProperty(const char* property) {
-  DBusMessage* call =
-      api.dbus_message_new_method_call(StatusService, StatusPath, PropertiesInterface, "Get");
-  if (call == nullptr) return;
-  api.dbus_message_append_args(call, DBUS_TYPE_STRING, &StatusInterface, DBUS_TYPE_STRING,
-                               &property, DBUS_TYPE_INVALID);
-  api.dbus_connection_send(connection, call, nullptr);
-  api.dbus_message_unref(call);
+// The session bus's socket from its address: unix:path=… or unix:abstract=…, the first of a
+// list that connects; else the user's runtime folder's bus.
+int ConnectSessionBus() {
+  std::vector<std::string> paths;  // an abstract name starts with a nul
+  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) {
+    std::string_view list = address;
+    while (!list.empty()) {
+      const std::size_t end = std::min(list.find(';'), list.size());
+      std::string_view entry = list.substr(0, end);
+      list.remove_prefix(std::min(end + 1, list.size()));
+      if (entry.rfind("unix:", 0) != 0) continue;
+      entry.remove_prefix(5);
+      while (!entry.empty()) {
+        const std::size_t comma = std::min(entry.find(','), entry.size());
+        const std::string_view pair = entry.substr(0, comma);
+        entry.remove_prefix(std::min(comma + 1, entry.size()));
+        if (pair.rfind("path=", 0) == 0) paths.emplace_back(pair.substr(5));
+        if (pair.rfind("abstract=", 0) == 0) paths.push_back('\0' + std::string(pair.substr(9)));
+      }
+    }
+  } else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    paths.push_back(std::string(runtime) + "/bus");
+  }
+  for (const std::string& path : paths) {
+    sockaddr_un where{};
+    where.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof where.sun_path) continue;
+    std::memcpy(where.sun_path, path.data(), path.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) continue;
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() +
+                                               (path[0] == '\0' ? 0 : 1));
+    if (connect(fd, reinterpret_cast<sockaddr*>(&where), length) == 0) return fd;
+    close(fd);
+  }
+  return -1;
+}
+
+bool SendAll(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = send(socketFd, text.data(), text.size(), MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The bus's line after our authentication: OK and its id, or a refusal.
+bool Authenticated() {
+  char hexUid[32];
+  std::string uid = std::to_string(getuid());
+  std::string hex;
+  for (char c : uid) {
+    std::snprintf(hexUid, sizeof hexUid, "%02x", static_cast<unsigned char>(c));
+    hex += hexUid;
+  }
+  if (!SendAll(std::string("\0AUTH EXTERNAL ", 15) + hex + "\r\n")) return false;
+  std::string line;
+  char c = 0;
+  while (line.size() < 256) {
+    const ssize_t n = recv(socketFd, &c, 1, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    line.push_back(c);
+    if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) break;
+  }
+  return line.rfind("OK ", 0) == 0 && SendAll("BEGIN\r\n");
 }
 
 void Start(void*) {
-  if (!LoadDbus()) return;
-  DBusError error;
-  api.dbus_error_init(&error);
-  connection = api.dbus_bus_get_private(DBUS_BUS_SESSION, &error);
-  api.dbus_error_free(&error);
-  if (connection == nullptr) return;
-  api.dbus_connection_set_exit_on_disconnect(connection, 0);
-  int fd = -1;
-  if (!api.dbus_connection_get_unix_fd(connection, &fd) || fd < 0) {
+  socketFd = ConnectSessionBus();
+  if (socketFd < 0) return;
+  // A bus that does not answer its authentication within a second is not waited for longer.
+  timeval limit{1, 0};
+  setsockopt(socketFd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  setsockopt(socketFd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+  if (!Authenticated()) {
     Stop();
     return;
   }
   // Sent without waiting for the answers: they are read as they come, like any event.
-  api.dbus_bus_add_match(connection,
-                         "type='signal',sender='org.a11y.Bus',path='/org/a11y/bus',"
-                         "interface='org.freedesktop.DBus.Properties',member='PropertiesChanged'",
-                         nullptr);
-  AskProperty("IsEnabled");
-  AskProperty("ScreenReaderEnabled");
-  api.dbus_connection_flush(connection);
-  watchedFd = fd;
-  Fl::add_fd(fd, FL_READ, Readable, nullptr);
-  // Answers may already be in the connection's buffer, where select cannot see them.
-  Readable(fd, nullptr);
+  Call(BusService, BusPath, BusService, "Hello", "", "");
+  Call(BusService, BusPath, BusService, "AddMatch", "s",
+       dbus::Strings({"type='signal',sender='org.a11y.Bus',path='/org/a11y/bus',"
+                      "interface='org.freedesktop.DBus.Properties',member='PropertiesChanged'"}));
+  for (const char* property : {"IsEnabled", "ScreenReaderEnabled"}) {
+    const std::uint32_t serial = Call(StatusService, StatusPath, PropertiesInterface, "Get", "ss",
+                                      dbus::Strings({StatusInterface, property}));
+    if (serial == 0) {
+      Stop();
+      return;
+    }
+    pendingGets.push_back(serial);
+  }
+  Fl::add_fd(socketFd, FL_READ, Readable, nullptr);
 }
 
 }  // namespace
@@ -209,7 +213,16 @@ void Start(void*) {
 void WatchAccessibilityStatus(std::function<void()> enable) {
   const char* off = std::getenv("NO_AT_BRIDGE");
   if (off != nullptr && std::string(off) == "1") return;
-  if (!SessionBusKnown()) return;
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (address == nullptr || *address == '\0') {
+    // No address given: only a bus at the usual place in the user's runtime folder.
+    struct stat info {};
+    if (runtime == nullptr || *runtime == '\0' ||
+        stat((std::string(runtime) + "/bus").c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) {
+      return;
+    }
+  }
   onEnabled = std::move(enable);
   // After the window is on the screen: connecting waits for the bus, and a player's first look
   // at the game must not.

@@ -37,7 +37,10 @@ class FltkFormPeer : public FormPeer {
   }
 
   void ControlAdded(Control& control) override { window_->Client().AddControl(control); }
-  void ControlRemoved(Control& control) override { window_->Client().RemoveControl(control); }
+  void ControlRemoved(Control& control) override {
+    window_->Client().RemoveControl(control);
+    accessibility_.Removed(control);
+  }
   void ControlChanged(Control& control) override {
     window_->Client().ControlChanged(control);
     accessibility_.Changed();

@@ -89,7 +89,6 @@ def play(desk, orca, moves):
 def run(desk):
     desk.start_bus()
     game = desk.start_game()
-    time.sleep(0.2)
     orca = Orca(desk, "orca-1.log")
     orca.hear("Vaudrenne frame", deadline=40.0)
 

@@ -93,9 +93,12 @@ class Desktop:
 
     def start_bus(self):
         """The accessibility bus launcher; it registers org.a11y.Bus on the session bus."""
+        # Its IsEnabled status lives in the user's settings, where a setting made here would
+        # outlast the test: the launcher gets settings of its own, in memory.
         self.launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"],
                                          stdout=self.log("launcher.log"), stderr=subprocess.STDOUT,
-                                         start_new_session=True)
+                                         start_new_session=True,
+                                         env={**os.environ, "GSETTINGS_BACKEND": "memory"})
         self.processes.append(self.launcher)
         wait_for("the accessibility bus", lambda: subprocess.run(
             ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
