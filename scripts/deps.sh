@@ -34,7 +34,8 @@ TEST_PACKAGES=(libgtest-dev xvfb xauth libxtst-dev libxdamage-dev x11-utils zlib
 # What the Windows build and its tests need: the MinGW-w64 cross compiler, GoogleTest's sources
 # to compile for Windows, and 64-bit Wine to run the tests (the 32-bit half is not needed).
 WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64)
-WINDOWS_TEST_PACKAGES=(googletest wine wine64)
+# xvfb: the accessibility probe plays the game on a private X server.
+WINDOWS_TEST_PACKAGES=(googletest wine wine64 xvfb)
 # What the browser game needs: Emscripten (with Debian's Node.js), and fonttools with Brotli to
 # cut Liberation Sans down to the game's characters as WOFF2.
 WEB_BUILD_PACKAGES=(emscripten nodejs cmake make python3 python3-fonttools python3-brotli

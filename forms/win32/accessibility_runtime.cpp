@@ -18,13 +18,13 @@ AccessibilityRuntime Load() {
   HMODULE oleaut32 = LoadLibraryW(L"oleaut32.dll");
   HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
   HRESULT(WINAPI * initialize)(LPVOID, DWORD) = nullptr;
-  const bool found = Find(ole32, "CoInitializeEx", initialize) &&
-                     Find(ole32, "CoDisconnectObject", runtime.CoDisconnectObject) &&
-                     Find(oleaut32, "SysAllocStringLen", runtime.SysAllocStringLen) &&
-                     Find(oleacc, "LresultFromObject", runtime.LresultFromObject) &&
-                     Find(oleacc, "AccessibleObjectFromWindow",
-                          runtime.AccessibleObjectFromWindow) &&
-                     Find(oleacc, "CreateStdAccessibleObject", runtime.CreateStdAccessibleObject);
+  const bool found =
+      Find(ole32, "CoInitializeEx", initialize) &&
+      Find(ole32, "CoDisconnectObject", runtime.CoDisconnectObject) &&
+      Find(oleaut32, "SysAllocStringLen", runtime.SysAllocStringLen) &&
+      Find(oleacc, "LresultFromObject", runtime.LresultFromObject) &&
+      Find(oleacc, "AccessibleObjectFromWindow", runtime.AccessibleObjectFromWindow) &&
+      Find(oleacc, "CreateStdAccessibleObject", runtime.CreateStdAccessibleObject);
   // Calls from other processes reach the objects through this thread's messages, which the
   // game's own loops take: a single-threaded apartment. A thread already in another kind of
   // apartment cannot serve them.

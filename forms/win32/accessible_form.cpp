@@ -117,7 +117,8 @@ AccessibleForm::Told AccessibleForm::Now() const {
     for (const AccessibleItem& item : group.Items) names.push_back(Widen(item.Name));
   }
   for (const Part& part : Parts()) {
-    if (part.kind == Part::Kind::Text) now.texts.emplace_back(part.control, TextName(*part.control));
+    if (part.kind == Part::Kind::Text)
+      now.texts.emplace_back(part.control, TextName(*part.control));
   }
   return now;
 }

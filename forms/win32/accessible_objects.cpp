@@ -95,9 +95,8 @@ class ClientObject final : public AccessibleNode {
   HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
     *parent = nullptr;
     if (Form() == nullptr) return Gone;
-    return Form()->Runtime().AccessibleObjectFromWindow(Form()->Handle(), OBJID_WINDOW,
-                                                        __uuidof(IDispatch),
-                                                        reinterpret_cast<void**>(parent));
+    return Form()->Runtime().AccessibleObjectFromWindow(
+        Form()->Handle(), OBJID_WINDOW, __uuidof(IDispatch), reinterpret_cast<void**>(parent));
   }
 
   HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
@@ -316,8 +315,8 @@ class ClientObject final : public AccessibleNode {
     IDispatch* dispatch = ObjectOf(part);
     if (dispatch == nullptr) return E_FAIL;
     IAccessible* object = nullptr;
-    HRESULT result = dispatch->QueryInterface(__uuidof(IAccessible),
-                                              reinterpret_cast<void**>(&object));
+    HRESULT result =
+        dispatch->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&object));
     dispatch->Release();
     if (FAILED(result)) return result;
     result = ask(*object);
@@ -493,8 +492,7 @@ class GroupObject final : public AccessibleNode {
 
 HRESULT AccessibleNode::QueryInterface(REFIID riid, void** object) {
   if (object == nullptr) return E_POINTER;
-  if (riid == __uuidof(IUnknown) || riid == __uuidof(IDispatch) ||
-      riid == __uuidof(IAccessible)) {
+  if (riid == __uuidof(IUnknown) || riid == __uuidof(IDispatch) || riid == __uuidof(IAccessible)) {
     *object = static_cast<IAccessible*>(this);
     AddRef();
     return S_OK;

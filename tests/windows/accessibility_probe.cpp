@@ -205,7 +205,8 @@ struct Model {
     lifted = -1;
     ++moves;
     const std::wstring count = L". Coup " + std::to_wstring(moves) + L".";
-    if (from == peg) return L"Disque " + std::to_wstring(disc) + L" remis sur la colonne " + to + count;
+    if (from == peg)
+      return L"Disque " + std::to_wstring(disc) + L" remis sur la colonne " + to + count;
     pegs[static_cast<std::size_t>(from)].pop_back();
     pegs[static_cast<std::size_t>(peg)].push_back(disc);
     return L"Disque " + std::to_wstring(disc) + L" posé sur la colonne " + to + count;
@@ -293,7 +294,8 @@ Game Connect() {
   }
   Check(game.board != nullptr, "a grouping among the client's children");
   if (game.board != nullptr) game.pegs = Children(game.board);
-  Check(game.pegs.size() == 3, "three pegs in the board, found " + std::to_string(game.pegs.size()));
+  Check(game.pegs.size() == 3,
+        "three pegs in the board, found " + std::to_string(game.pegs.size()));
   if (game.pegs.size() != 3) game.board = nullptr;
   return game;
 }
@@ -305,8 +307,8 @@ void PressPeg(const Game& game, Model& model, int peg) {
   const std::wstring sentence = model.Press(peg);
   const HRESULT result = game.pegs[static_cast<std::size_t>(peg)].DoDefault();
   Check(SUCCEEDED(result), "default action of peg " + std::to_string(peg + 1));
-  const std::string what = "after pressing peg " + std::to_string(peg + 1) + " (" +
-                           Utf8(sentence) + ")";
+  const std::string what =
+      "after pressing peg " + std::to_string(peg + 1) + " (" + Utf8(sentence) + ")";
   Check(PumpUntil([&] { return SeenEvent(EVENT_SYSTEM_ALERT, sentence); }),
         "an alert with the sentence " + what);
   for (int p = 0; p < 3; ++p) {
@@ -355,8 +357,8 @@ void Play(const Game& game) {
     Expect(peg.DefaultAction(), L"soulever ou poser", "a peg's default action");
     Check((peg.State() & STATE_SYSTEM_UNAVAILABLE) == 0, "a peg is available");
     const RECT r = peg.Location();
-    Check(r.left > lastLeft && r.left >= area.left && r.right <= area.right &&
-              r.top >= area.top && r.bottom <= area.bottom && r.right > r.left,
+    Check(r.left > lastLeft && r.left >= area.left && r.right <= area.right && r.top >= area.top &&
+              r.bottom <= area.bottom && r.right > r.left,
           "the pegs lie left to right within the board");
     lastLeft = r.left;
     // What a reader finds under the peg's centre, from the client down.
@@ -376,9 +378,11 @@ void Play(const Game& game) {
     Check(text.Name() != CounterPrefix, "the counter's caption is not read apart from its number");
   }
   // The native controls keep the system's objects.
-  const std::vector<std::pair<std::wstring, bool>> buttons = {
-      {L"Remise à Zéro", true}, {L"Difficultée", true}, {L"Facilitée", true},
-      {L"Solution", false},     {L"Pas à Pas", false}};
+  const std::vector<std::pair<std::wstring, bool>> buttons = {{L"Remise à Zéro", true},
+                                                              {L"Difficultée", true},
+                                                              {L"Facilitée", true},
+                                                              {L"Solution", false},
+                                                              {L"Pas à Pas", false}};
   for (const auto& [name, enabled] : buttons) {
     const Element button = game.Control(name);
     Check(button.object != nullptr, "a control named " + Utf8(name));
@@ -458,8 +462,7 @@ void Flood(const Game& game, Model& model) {
     threads.emplace_back([&] {
       CoInitializeEx(nullptr, COINIT_MULTITHREADED);
       IAccessible* board = nullptr;
-      AccessibleObjectFromWindow(game.window, 1, IID_IAccessible,
-                                 reinterpret_cast<void**>(&board));
+      AccessibleObjectFromWindow(game.window, 1, IID_IAccessible, reinterpret_cast<void**>(&board));
       if (board != nullptr) {
         for (int n = 0; n < Presses; ++n) {
           if (SUCCEEDED(board->accDoDefaultAction(Child(1)))) ++done;
