@@ -7,6 +7,7 @@
 #include "forms/application.h"
 #include "forms/button.h"
 #include "forms/memo.h"
+#include "forms/win32/accessible_form.h"
 #include "forms/win32/button_face.h"
 #include "forms/win32/frame_wait.h"
 #include "forms/win32/gdi_canvas.h"

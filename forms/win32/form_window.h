@@ -5,12 +5,13 @@
 
 #include "forms/form.h"
 #include "forms/peer.h"
-#include "forms/win32/accessible_form.h"
 #include "forms/win32/child_control.h"
 #include "forms/win32/display_scale.h"
 #include "forms/win32/windows_api.h"
 
 namespace forms::win32 {
+
+class AccessibleForm;
 
 // A form realised as a top-level window: a double-buffered canvas for the non-windowed
 // controls, native children for the windowed ones, the menu bar and scroll bars.

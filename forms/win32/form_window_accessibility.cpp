@@ -2,6 +2,8 @@
 // request of one, and until then changes and sentences cost nothing.
 #include "forms/win32/form_window.h"
 
+#include "forms/win32/accessible_form.h"
+
 namespace forms::win32 {
 
 namespace {
