@@ -83,7 +83,8 @@ TEST_PACKAGES+=(dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 orca
 # run the tests (the 32-bit half is not needed); the installer's test reads shortcuts with
 # Python, and the version check packs a .deb to compare (dpkg-shlibdeps is in dpkg-dev).
 WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64 wixl msitools)
-WINDOWS_TEST_PACKAGES=(googletest wine wine64 python3 dpkg-dev)
+# xvfb: the accessibility probe plays the game on a private X server.
+WINDOWS_TEST_PACKAGES=(googletest wine wine64 python3 dpkg-dev xvfb)
 # What the browser game needs: Emscripten (with Debian's Node.js), terser to shorten its script,
 # and fonttools with Brotli to cut Liberation Sans down to the game's characters as WOFF2.
 WEB_BUILD_PACKAGES=(emscripten nodejs terser cmake make python3 python3-fonttools python3-brotli

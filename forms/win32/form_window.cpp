@@ -7,6 +7,7 @@
 #include "forms/application.h"
 #include "forms/button.h"
 #include "forms/memo.h"
+#include "forms/win32/accessible_form.h"
 #include "forms/win32/button_face.h"
 #include "forms/win32/frame_wait.h"
 #include "forms/win32/gdi_canvas.h"
@@ -61,6 +62,8 @@ FormWindow::FormWindow(Form& form, HWND owner) : form_(form), nextChildId_(Child
 }
 
 FormWindow::~FormWindow() {
+  // Readers still holding its objects learn that they are gone before the window goes.
+  accessible_.reset();
   children_.clear();
   if (handle_ != nullptr) {
     // Messages sent while the window goes away must not reach a half-destroyed peer.
@@ -170,6 +173,9 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
     }
+    case WM_GETOBJECT:
+      if (const LRESULT answer = AnswerGetObject(wParam, lParam)) return answer;
+      return DefWindowProcW(handle_, message, wParam, lParam);
     case WM_CLOSE:
       RunGuarded([this] { form_.Close(); });
       return 0;

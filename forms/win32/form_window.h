@@ -11,6 +11,8 @@
 
 namespace forms::win32 {
 
+class AccessibleForm;
+
 // A form realised as a top-level window: a double-buffered canvas for the non-windowed
 // controls, native children for the windowed ones, the menu bar and scroll bars.
 class FormWindow : public FormPeer {
@@ -34,6 +36,11 @@ class FormWindow : public FormPeer {
   void Show() override;
   void Hide() override;
   void ShowModal() override;
+  void AccessibleChanged() override;
+  void Announce(const std::string& sentence) override;
+
+  // Logical client pixels to this window's pixels, at the display scale and scroll position.
+  ClientMapping Mapping() const { return {scale_, scrollX_, scrollY_}; }
 
  private:
   // Menu items and child controls share WM_COMMAND ids; IDOK and IDCANCEL stay free for the
@@ -60,14 +67,15 @@ class FormWindow : public FormPeer {
   void Release(MouseButton button, WPARAM wParam, LPARAM lParam);
   void CaptureLost();
   void Command(WPARAM wParam, LPARAM lParam);
-  // Logical client pixels to this window's pixels, at the display scale and scroll position.
-  ClientMapping Mapping() const { return {scale_, scrollX_, scrollY_}; }
   // A length of logical pixels (the scroll step, say) in window pixels.
   int Scaled(int length) const { return ScaledLength(length, scale_); }
   ChildControl* ChildOf(const Control& control) const;
   ChildControl* ChildOf(HWND handle) const;
   void SortByTabOrder();
   HMENU BuildMenu() const;
+  // WM_GETOBJECT: the program's own objects for the client area and the accessible groups,
+  // made on the first request; 0 leaves the question to the system.
+  LRESULT AnswerGetObject(WPARAM wParam, LPARAM objectId);
 
   Form& form_;
   HWND handle_ = nullptr;
@@ -93,6 +101,8 @@ class FormWindow : public FormPeer {
   // Our own ReleaseCapture also reports a lost capture, which is no loss.
   bool releasingCapture_ = false;
   bool shownBefore_ = false;
+  // What screen readers are shown; made when one first asks.
+  std::unique_ptr<AccessibleForm> accessible_;
 };
 
 }  // namespace forms::win32

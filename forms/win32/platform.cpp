@@ -42,6 +42,12 @@ class WindowWhenShown : public FormPeer {
     if (window_) window_->Hide();
   }
   void ShowModal() override { Window().ShowModal(); }
+  void AccessibleChanged() override {
+    if (window_) window_->AccessibleChanged();
+  }
+  void Announce(const std::string& sentence) override {
+    if (window_) window_->Announce(sentence);
+  }
 
  private:
   win32::FormWindow& Window() {
