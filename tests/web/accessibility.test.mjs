@@ -4,7 +4,7 @@
 // "activate" play.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { at, launchBrowser, openGame, screenshot, settle, startServer } from './browser.mjs';
+import { at, closeGame, launchBrowser, openGame, screenshot, settle, startServer } from './browser.mjs';
 import { boardMismatches, discsOn } from './board.mjs';
 
 let server, browser;
@@ -32,7 +32,7 @@ async function withGame(body, options = {}) {
     game.heard = 0;
     await body(game);
   } finally {
-    await game.page.close();
+    await closeGame(game);
   }
 }
 

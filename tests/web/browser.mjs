@@ -81,6 +81,21 @@ export async function openGame(browser, url, { width = 800, height = 600, dpr = 
   return { page, dpr, origin };
 }
 
+// Closes a game's page once the service worker it registers has settled: a page closed while
+// its worker installs can take the browser's connection to its targets with it, and the next
+// page then fails to open. A page that registers none is closed after five seconds at most.
+export async function closeGame(game) {
+  try {
+    await game.page.evaluate(() => Promise.race([
+      new Promise((resolve) => setTimeout(resolve, 5000)),
+      'serviceWorker' in navigator ? navigator.serviceWorker.ready : Promise.resolve(),
+    ]));
+  } catch {
+    // The page is gone already.
+  }
+  await game.page.close();
+}
+
 // Lets the page handle what has been sent and show it: two frames.
 export async function settle(page) {
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));

@@ -2,7 +2,7 @@
 // the DevTools protocol (mouse, touch, keys) and judged by screenshots of the page.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { at, launchBrowser, openGame, pixelAt, screenshot, settle, startServer } from './browser.mjs';
+import { at, closeGame, launchBrowser, openGame, pixelAt, screenshot, settle, startServer } from './browser.mjs';
 import { boardMismatches, discsOn, startPegs } from './board.mjs';
 
 let server, browser;
@@ -20,7 +20,7 @@ async function withGame(options, body) {
   try {
     await body(game);
   } finally {
-    await game.page.close();
+    await closeGame(game);
   }
 }
 
