@@ -1,5 +1,7 @@
 #include "bench/probe/idle_bench.h"
 
+#include "bench/probe/stats.h"
+
 #include <stdexcept>
 #include <thread>
 
@@ -11,8 +13,7 @@ namespace {
 // question to a bus) is start-up, not idling.
 constexpr auto Settle = std::chrono::milliseconds(500);
 
-double IdleCpuMsPerSecond(XScreen& screen, const Program& program,
-                          std::chrono::milliseconds span) {
+double IdleCpuMsPerSecond(XScreen& screen, const Program& program, std::chrono::milliseconds span) {
   ProgramSession session(screen, program, std::chrono::seconds(20));
   std::this_thread::sleep_for(Settle);
   const double before = session.Process().CpuNs();
@@ -28,19 +29,9 @@ double IdleCpuMsPerSecond(XScreen& screen, const Program& program,
 
 std::vector<IdlePair> MeasureIdle(XScreen& screen, const Program& game, const Program& reference,
                                   int pairs, std::chrono::milliseconds span) {
-  std::vector<IdlePair> results;
-  for (int i = 0; i < pairs; ++i) {
-    IdlePair pair;
-    if (i % 2 == 0) {
-      pair.game = IdleCpuMsPerSecond(screen, game, span);
-      pair.reference = IdleCpuMsPerSecond(screen, reference, span);
-    } else {
-      pair.reference = IdleCpuMsPerSecond(screen, reference, span);
-      pair.game = IdleCpuMsPerSecond(screen, game, span);
-    }
-    results.push_back(pair);
-  }
-  return results;
+  return Alternating<IdlePair>(
+      pairs, [&] { return IdleCpuMsPerSecond(screen, game, span); },
+      [&] { return IdleCpuMsPerSecond(screen, reference, span); });
 }
 
 }  // namespace probe

@@ -1,5 +1,7 @@
 #include "bench/probe/startup_bench.h"
 
+#include "bench/probe/stats.h"
+
 #include <stdexcept>
 
 namespace probe {
@@ -25,19 +27,9 @@ StartupSample MeasureStartup(XScreen& screen, const Program& program, pid_t serv
 
 std::vector<StartupPair> MeasureStartups(XScreen& screen, const Program& game,
                                          const Program& reference, int pairs, pid_t server) {
-  std::vector<StartupPair> results;
-  for (int i = 0; i < pairs; ++i) {
-    StartupPair pair;
-    if (i % 2 == 0) {
-      pair.game = MeasureStartup(screen, game, server);
-      pair.reference = MeasureStartup(screen, reference, server);
-    } else {
-      pair.reference = MeasureStartup(screen, reference, server);
-      pair.game = MeasureStartup(screen, game, server);
-    }
-    results.push_back(pair);
-  }
-  return results;
+  return Alternating<StartupPair>(
+      pairs, [&] { return MeasureStartup(screen, game, server); },
+      [&] { return MeasureStartup(screen, reference, server); });
 }
 
 }  // namespace probe
