@@ -18,10 +18,16 @@ namespace keys = forms::keys;
 constexpr forms::KeyCode Key1 = keys::Digit0 + 1, Key2 = keys::Digit0 + 2, Key3 = keys::Digit0 + 3;
 constexpr forms::KeyCode KeyP = keys::A + ('P' - 'A');
 
+// A key pressed and let go, so that the same key pressed next is a new press, not a repeat.
+void Tap(forms::Form& form, forms::KeyCode key) {
+  form.KeyDown(key, 0);
+  form.KeyUp(key);
+}
+
 class Narration : public ::testing::Test {
  protected:
   void Keys(std::initializer_list<forms::KeyCode> pressed) {
-    for (const forms::KeyCode key : pressed) form.KeyDown(key, 0);
+    for (const forms::KeyCode key : pressed) Tap(form, key);
   }
   const std::vector<std::string>& Said() const { return game.platform->announced; }
   std::vector<std::string> PegNames() const {
@@ -101,7 +107,7 @@ TEST_F(Narration, EveryWayAKeyMoveEnds) {
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
     HeadlessGame fresh;
-    for (const forms::KeyCode key : c.keys) fresh.form->KeyDown(key, 0);
+    for (const forms::KeyCode key : c.keys) Tap(*fresh.form, key);
     EXPECT_EQ(fresh.platform->announced, c.said);
     if (c.pegs.empty()) continue;
     std::vector<std::string> names;
