@@ -8,6 +8,8 @@
 
 namespace forms {
 
+class Control;
+
 // A part of a form that has no control of its own and that a screen reader must still be able
 // to find: one peg of a board painted on the canvas. Its name says what it holds now.
 struct AccessibleItem {
@@ -32,5 +34,13 @@ struct AccessibleGroup {
   Rect Bounds;
   std::vector<AccessibleItem> Items;
 };
+
+// What a screen reader calls a control: its accessible name, else its caption as it shows (the
+// accelerator's & taken out); empty for a control with neither.
+std::string SpokenName(const Control& control);
+
+// A painted label that readers are shown: one that shows, is not left out, and says something
+// (the win message is empty until the game is won).
+bool ShownToReaders(const Control& label);
 
 }  // namespace forms

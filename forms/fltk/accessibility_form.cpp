@@ -149,19 +149,11 @@ struct FormAccessibility::Tree {
   }
 
   // The name a control is read by; empty for one a reader is not shown.
-  static std::string NameOf(const Control& control) {
-    if (!control.AccessibleName().empty()) return control.AccessibleName();
-    if (auto* button = dynamic_cast<const Button*>(&control)) return CaptionText(button->Caption());
-    if (auto* label = dynamic_cast<const Label*>(&control)) return CaptionText(label->Caption());
-    return {};
-  }
-
   static bool Shown(const Control& control) {
     if (control.AccessibleHidden() || !control.Showing()) return false;
     if (dynamic_cast<const Memo*>(&control) != nullptr) return true;
     if (dynamic_cast<const Button*>(&control) != nullptr) return true;
-    // Labels only while they say something: the win message is empty until the game is won.
-    return dynamic_cast<const Label*>(&control) != nullptr && !NameOf(control).empty();
+    return ShownToReaders(control);
   }
 
   Fl_Menu_Bar* MenuWidget() const {
@@ -208,7 +200,7 @@ struct FormAccessibility::Tree {
     for (const auto& control : form.Controls()) {
       if (!Shown(*control)) continue;
       Node& node = NodeFor(*control);
-      node.SetName(NameOf(*control));
+      node.SetName(SpokenName(*control));
       const bool isMemo = dynamic_cast<const Memo*>(control.get()) != nullptr;
       const bool focusable = isMemo || dynamic_cast<const Button*>(control.get()) != nullptr;
       node.SetStates({.focusable = focusable,

@@ -9,13 +9,9 @@ namespace forms::web {
 
 namespace {
 
-// A painted label is read as its text, or as the name that says more; not when it does not
-// show, is left out, or is empty (the win message before the win).
+// A painted label is read by its name while readers are shown it; an empty name takes it away.
 std::string SpokenText(const Control& control) {
-  const auto* label = dynamic_cast<const Label*>(&control);
-  if (label == nullptr || !label->Showing() || label->AccessibleHidden()) return {};
-  if (!label->AccessibleName().empty()) return label->AccessibleName();
-  return ParseAccelerator(label->Caption()).text;
+  return ShownToReaders(control) ? SpokenName(control) : std::string();
 }
 
 }  // namespace

@@ -40,9 +40,7 @@ bool AccessibleForm::TakesInput() const {
 }
 
 std::wstring AccessibleForm::TextName(const Control& label) {
-  if (!label.AccessibleName().empty()) return Widen(label.AccessibleName());
-  const auto* text = dynamic_cast<const Label*>(&label);
-  return text != nullptr ? Widen(ParseAccelerator(text->Caption()).text) : std::wstring();
+  return Widen(SpokenName(label));
 }
 
 std::vector<AccessibleForm::Part> AccessibleForm::Parts() const {
@@ -54,10 +52,7 @@ std::vector<AccessibleForm::Part> AccessibleForm::Parts() const {
   // Painted texts that say something: the shapes and pictures are parts of the board, which
   // the groups already say.
   for (const auto& control : form.Controls()) {
-    if (dynamic_cast<const Label*>(control.get()) == nullptr || !control->Showing() ||
-        control->AccessibleHidden() || TextName(*control).empty()) {
-      continue;
-    }
+    if (!ShownToReaders(*control)) continue;
     parts.push_back({.kind = Part::Kind::Text, .control = control.get()});
   }
   // The native children in Tab order, which is their order among the window's children.
