@@ -17,4 +17,8 @@ KeyRepeats& TheKeyboard() {
   return keyboard;
 }
 
+void KeyboardLost() {
+  TheKeyboard().Forget();
+}
+
 }  // namespace forms

@@ -26,4 +26,8 @@ class KeyRepeats {
 // in another (F1 opens the help over the main window while F1 is still down).
 KeyRepeats& TheKeyboard();
 
+// The program's windows lost the keyboard to another program. A key held then is let go where
+// the program cannot see it, so the next press of it, back here, must count as a press.
+void KeyboardLost();
+
 }  // namespace forms

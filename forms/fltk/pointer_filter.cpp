@@ -4,6 +4,7 @@
 #include "forms/fltk/key_events.h"
 #include "forms/fltk/pointer_events.h"
 #include "forms/fltk/x11_events.h"
+#include "forms/key_repeats.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -22,6 +23,7 @@ CanvasWidget* CaptureHolder() {
 int FilterEvent(int event, Fl_Window* window) {
   // The form sees its keys first, whichever widget has the focus.
   if ((event == FL_KEYBOARD || event == FL_KEYUP) && PreviewKey(window)) return 1;
+  if (event == FL_UNFOCUS && FocusOutIsLoss()) KeyboardLost();
   CanvasWidget* holder = CaptureHolder();
   // A modal window above the canvas (an error box shown from a mouse handler, a dialog) or an
   // FLTK grab (a menu opened from the keyboard) takes the pointer: the capture must not keep

@@ -191,6 +191,8 @@ var FormsWebLibrary = {
         var id = FormsWeb.modal || mainId;
         FormsWeb.deliver(id, function() { _web_key_up(id, key); });
       }, true);
+      // Keys let go in another window or tab never come back here as releases.
+      window.addEventListener('blur', function() { _web_keyboard_lost(); });
     },
   },
 

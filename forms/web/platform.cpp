@@ -8,6 +8,7 @@
 #include "forms/application.h"
 #include "forms/button.h"
 #include "forms/form.h"
+#include "forms/key_repeats.h"
 #include "forms/memo.h"
 #include "forms/menu.h"
 #include "forms/peer.h"
@@ -194,6 +195,11 @@ EMSCRIPTEN_KEEPALIVE int web_text_box_key(int key, int shift) {
 EMSCRIPTEN_KEEPALIVE void web_key_up(int form, int key) {
   forms::web::WebFormPeer* peer = PeerOf(form);
   if (peer != nullptr) peer->Source().KeyUp(static_cast<forms::KeyCode>(key));
+}
+
+// The page lost the keyboard to another window or tab.
+EMSCRIPTEN_KEEPALIVE void web_keyboard_lost() {
+  forms::KeyboardLost();
 }
 
 // A screen reader activated an item of an accessible group: a peg, which then acts as its key.

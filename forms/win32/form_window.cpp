@@ -6,6 +6,7 @@
 
 #include "forms/application.h"
 #include "forms/button.h"
+#include "forms/key_repeats.h"
 #include "forms/memo.h"
 #include "forms/win32/accessible_form.h"
 #include "forms/win32/button_face.h"
@@ -173,6 +174,9 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
     }
+    case WM_ACTIVATEAPP:
+      if (wParam == FALSE) KeyboardLost();
+      return DefWindowProcW(handle_, message, wParam, lParam);
     case WM_GETOBJECT:
       if (const LRESULT answer = AnswerGetObject(wParam, lParam)) return answer;
       return DefWindowProcW(handle_, message, wParam, lParam);

@@ -8,6 +8,7 @@
 
 #include "forms/application.h"
 #include "forms/form.h"
+#include "forms/key_repeats.h"
 #include "forms/keyboard.h"
 
 namespace {
@@ -19,16 +20,19 @@ constexpr forms::KeyCode Pad1 = keys::Numpad0 + 1, Pad3 = keys::Numpad0 + 3;
 // The names Win32 gives the keypad's 3 and 1 with Num Lock off.
 constexpr forms::KeyCode PageDown = 0x22, End = 0x23;
 
+enum class Happening { Pressed, Released, KeyboardLost };
 struct Stroke {
   forms::KeyCode key;
-  bool pressed;
+  Happening what;
 };
 Stroke Down(forms::KeyCode key) {
-  return {key, true};
+  return {key, Happening::Pressed};
 }
 Stroke Up(forms::KeyCode key) {
-  return {key, false};
+  return {key, Happening::Released};
 }
+// Another program took the keyboard (the key is let go there).
+constexpr Stroke Lost{0, Happening::KeyboardLost};
 
 TEST(KeyRepeats, OnlyPressesThatRepeatTheKeyPressedLastAndNotLetGoAreDropped) {
   struct Case {
@@ -55,6 +59,9 @@ TEST(KeyRepeats, OnlyPressesThatRepeatTheKeyPressedLastAndNotLetGoAreDropped) {
       {"the key pressed last, its release never seen: its next press is taken for a repeat",
        {Down(One), Down(One)},
        {One}},
+      {"a key held while another program takes the keyboard, let go there, pressed back here",
+       {Down(One), Down(One), Lost, Down(One), Down(One), Up(One), Down(One)},
+       {One, One, One}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -68,10 +75,16 @@ TEST(KeyRepeats, OnlyPressesThatRepeatTheKeyPressedLastAndNotLetGoAreDropped) {
     };
     std::string taken;
     for (const Stroke& s : c.strokes) {
-      if (s.pressed) {
-        taken += form.KeyDown(s.key, 0) ? 'T' : '-';
-      } else {
-        form.KeyUp(s.key);
+      switch (s.what) {
+        case Happening::Pressed:
+          taken += form.KeyDown(s.key, 0) ? 'T' : '-';
+          break;
+        case Happening::Released:
+          form.KeyUp(s.key);
+          break;
+        case Happening::KeyboardLost:
+          forms::KeyboardLost();
+          break;
       }
     }
     EXPECT_EQ(handled, c.handled);

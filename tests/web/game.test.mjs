@@ -363,6 +363,24 @@ test('keys: a held disc rises, a refused key move counts, 30 keys solve four dis
   });
 });
 
+// A peg key held while another window takes the keyboard, and let go there: the page never
+// hears of that release, yet the key's next press back in the page is a press.
+test('a peg key let go in another window plays when pressed again', async () => {
+  await withGame({}, async (game) => {
+    const k = game.page.keyboard;
+    await game.page.focus('#form-main .surface > button');
+    await k.down('1');
+    await game.page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+    // puppeteer, which never saw the key go up, sends this one as a repeat.
+    await k.down('1');
+    await k.up('1');
+    await settle(game.page);
+    const image = await screenshot(game);
+    assertBoard(image, game, startPegs(4), 'put back by the press after the keyboard came back');
+    assert.equal(await counterShows(game, image, '1'), true);
+  });
+});
+
 // A peg key held down as the keyboard repeats it: one press and five repeats take the disc up
 // once, and it stays held, uncounted, as in the desktop games.
 test('a held peg key takes the disc once: its repeats neither put it down nor count', async () => {

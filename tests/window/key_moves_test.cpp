@@ -118,6 +118,24 @@ TEST_F(KeyMoves, AHeldPegKeyTakesTheDiscOnce) {
   EXPECT_EQ(CounterPicture(later), CounterPicture(StartFrame())) << "a repeat counted a move";
 }
 
+// A peg key held while another program takes the keyboard, and let go there: the game never
+// sees that release, yet the key's next press back in the game is a press, not a repeat.
+TEST_F(KeyMoves, AKeyLetGoInAnotherProgramPlaysWhenPressedAgain) {
+  const Stacks start = StartingStacks(expected::StartDiscs);
+  x11::XScreen& screen = Game().Screen();
+  const x11::WindowId window = Game().MainWindow().id;
+  screen.FocusWindow(window);
+  screen.KeyDown(Key::Digit1);
+  const Frame held = Game().WaitFor([&](const Frame& f) { return ShowsRaised(f, start, 1); });
+  ASSERT_EQ(RaisedProblems(held, start, 1), "");
+  screen.FocusWindow(0);
+  screen.KeyUp(Key::Digit1);
+  screen.FocusWindow(window);
+  Game().TapKey(Key::Digit1);
+  const Frame down = Game().WaitFor([&](const Frame& f) { return ShowsBoard(f, start); });
+  EXPECT_EQ(BoardProblems(down, start), "") << "the press back in the game was dropped";
+}
+
 TEST_F(KeyMoves, ARefusedKeyMoveSendsTheDiscBackAndCounts) {
   Stacks stacks = StartingStacks(expected::StartDiscs);
   Game().TapKey(Key::Digit1);

@@ -306,6 +306,14 @@ void XScreen::KeyUp(Key key) {
   Sync();
 }
 
+void XScreen::FocusWindow(WindowId window) {
+  XSetInputFocus(display_, window == 0 ? None : window, RevertToParent, CurrentTime);
+  Sync();
+  // A window that takes the keyboard itself (Wine's do) waits to be told, and ignores the
+  // focus alone.
+  if (window != 0 && HasProtocol(window, "WM_TAKE_FOCUS")) SendProtocol(window, "WM_TAKE_FOCUS");
+}
+
 void XScreen::Sync() {
   XSync(display_, False);
 }
@@ -546,28 +554,36 @@ void XScreen::RequestMaximized(WindowId window, bool maximized) {
   Sync();
 }
 
-bool XScreen::AcceptsDeleteRequest(WindowId window) const {
-  const Atom deleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+bool XScreen::HasProtocol(WindowId window, const char* protocol) const {
+  const Atom wanted = XInternAtom(display_, protocol, False);
   Atom* protocols = nullptr;
   int count = 0;
   if (XGetWMProtocols(display_, window, &protocols, &count) == 0) return false;
   std::unique_ptr<Atom, XFreeDeleter> owned(protocols);
   for (int i = 0; i < count; ++i) {
-    if (protocols[i] == deleteWindow) return true;
+    if (protocols[i] == wanted) return true;
   }
   return false;
 }
 
-void XScreen::RequestClose(WindowId window) {
+void XScreen::SendProtocol(WindowId window, const char* protocol) {
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
   event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, protocol, False));
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display_, window, False, NoEventMask, &event);
   Sync();
+}
+
+bool XScreen::AcceptsDeleteRequest(WindowId window) const {
+  return HasProtocol(window, "WM_DELETE_WINDOW");
+}
+
+void XScreen::RequestClose(WindowId window) {
+  SendProtocol(window, "WM_DELETE_WINDOW");
 }
 
 std::chrono::microseconds XScreen::RefreshInterval() {

@@ -72,6 +72,9 @@ class XScreen {
   void QuickClick(Point screen, int button);
   void KeyDown(Key key);
   void KeyUp(Key key);
+  // Gives the keyboard to `window`, as a window manager does when it is clicked, or to nobody
+  // (0), as when another program's window takes it.
+  void FocusWindow(WindowId window);
   // Waits until the server has handled everything sent so far (not until the program under
   // test has: that only shows on the screen).
   void Sync();
@@ -135,6 +138,9 @@ class XScreen {
 
  private:
   void HandleEvents();
+  bool HasProtocol(WindowId window, const char* protocol) const;
+  // A WM_PROTOCOLS message, as a window manager sends one.
+  void SendProtocol(WindowId window, const char* protocol);
   bool WaitForEvent(std::chrono::steady_clock::time_point deadline);
 
   _XDisplay* display_ = nullptr;
