@@ -100,25 +100,15 @@ TEST_F(HandMoves, DropZonesEndStrictlyWithinFortyPixelsOfAPegsLeftEdge) {
 }
 
 TEST_F(HandMoves, FifteenMovesByHandWinTheGame) {
+  ASSERT_EQ(ShortestSolution(expected::StartDiscs).size(), 15u);
   Stacks stacks = StartingStacks(expected::StartDiscs);
-  const auto moves = ShortestSolution(expected::StartDiscs);
-  ASSERT_EQ(moves.size(), 15u);
-  int done = 0;
-  for (const PegMove& move : moves) {
-    SCOPED_TRACE("move " + std::to_string(++done) + ": peg " + std::to_string(move.from) +
-                 " to peg " + std::to_string(move.to));
-    EXPECT_EQ(RedInkIn(Game().Capture(), expected::WinMessageArea), 0) << "won too early";
-    player::MoveTopDisc(Game(), stacks, move.from, move.to);
-    Apply(stacks, move);
-    // The win message may be drawn over the middle peg.
-    const Box message = done == 15 ? expected::WinMessageArea : Box{};
-    const Frame frame =
-        Game().WaitFor([&](const Frame& f) { return BoardProblems(f, stacks, message).empty(); });
-    ASSERT_EQ(BoardProblems(frame, stacks, message), "");
-  }
-  const Frame won =
-      Game().WaitFor([&](const Frame& f) { return RedInkIn(f, expected::WinMessageArea) > 200; });
-  EXPECT_GT(RedInkIn(won, expected::WinMessageArea), 200) << "no red win message";
+  const std::optional<Frame> played =
+      player::PlayShortestSolution(Game(), "by hand", [&](const PegMove& move) {
+        player::MoveTopDisc(Game(), stacks, move.from, move.to);
+        Apply(stacks, move);
+      });
+  ASSERT_TRUE(played);
+  const Frame& won = *played;
   const Box ink = won.BoundsOf(expected::WinMessageArea, IsRedInk);
   EXPECT_LE(ink.left, expected::WinMessageArea.left + 4) << Describe(ink);
   EXPECT_LE(ink.top, expected::WinMessageArea.top + 8) << Describe(ink);

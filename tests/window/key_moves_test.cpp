@@ -65,26 +65,16 @@ bool ShowsRaised(const Frame& frame, const Stacks& stacks, int peg) {
 }
 
 TEST_F(KeyMoves, ThirtyKeyPressesSolveFourDiscsAndShowFifteen) {
-  Stacks stacks = StartingStacks(expected::StartDiscs);
-  int done = 0;
-  for (const PegMove& move : ShortestSolution(expected::StartDiscs)) {
-    SCOPED_TRACE("move " + std::to_string(++done) + ": keys " + std::to_string(move.from) +
-                 " then " + std::to_string(move.to));
-    EXPECT_EQ(RedInkIn(Game().Capture(), expected::WinMessageArea), 0) << "won too early";
-    Game().TapKey(PegKey(move.from));
-    Game().TapKey(PegKey(move.to));
-    Apply(stacks, move);
-    const Box message = done == 15 ? expected::WinMessageArea : Box{};
-    const Frame frame =
-        Game().WaitFor([&](const Frame& f) { return BoardProblems(f, stacks, message).empty(); });
-    ASSERT_EQ(BoardProblems(frame, stacks, message), "");
-  }
-  const Frame won =
-      Game().WaitFor([&](const Frame& f) { return RedInkIn(f, expected::WinMessageArea) > 200; });
-  EXPECT_GT(RedInkIn(won, expected::WinMessageArea), 200) << "no red win message";
+  const std::optional<Frame> won =
+      player::PlayShortestSolution(Game(), "keys", [&](const PegMove& move) {
+        Game().TapKey(PegKey(move.from));
+        Game().TapKey(PegKey(move.to));
+      });
+  ASSERT_TRUE(won);
   Game().SaveScreenshot("won");
   const Image zero = CounterPicture(StartFrame());
-  EXPECT_EQ(CounterPicture(won), player::CounterAfterMoves(Game(), zero, expected::StartDiscs, 15));
+  EXPECT_EQ(CounterPicture(*won),
+            player::CounterAfterMoves(Game(), zero, expected::StartDiscs, 15));
 }
 
 TEST_F(KeyMoves, TheFirstKeyRaisesTheTopDiscAndEscapePutsItBackCounted) {
@@ -180,22 +170,10 @@ TEST_F(KeyMoves, KeypadKeysLetGoAfterNumLockStillPlayEveryMove) {
   const auto keypad = [](int peg) {
     return peg == 1 ? Key::Keypad1 : peg == 2 ? Key::Keypad2 : Key::Keypad3;
   };
-  Stacks stacks = StartingStacks(expected::StartDiscs);
-  int done = 0;
-  for (const PegMove& move : ShortestSolution(expected::StartDiscs)) {
-    SCOPED_TRACE("move " + std::to_string(++done) + ": keypad " + std::to_string(move.from) +
-                 " then " + std::to_string(move.to));
+  EXPECT_TRUE(player::PlayShortestSolution(Game(), "keypad", [&](const PegMove& move) {
     TypeKeypadKeyAsXdotoolDoes(Game(), keypad(move.from));
     TypeKeypadKeyAsXdotoolDoes(Game(), keypad(move.to));
-    Apply(stacks, move);
-    const Box message = done == 15 ? expected::WinMessageArea : Box{};
-    const Frame frame =
-        Game().WaitFor([&](const Frame& f) { return BoardProblems(f, stacks, message).empty(); });
-    ASSERT_EQ(BoardProblems(frame, stacks, message), "");
-  }
-  const Frame won =
-      Game().WaitFor([&](const Frame& f) { return RedInkIn(f, expected::WinMessageArea) > 200; });
-  EXPECT_GT(RedInkIn(won, expected::WinMessageArea), 200) << "no red win message";
+  }));
 }
 
 TEST_F(KeyMoves, F1ShowsTheHelpAndEscapeOrEnterClosesIt) {

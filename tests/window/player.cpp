@@ -1,5 +1,7 @@
 #include "tests/window/player.h"
 
+#include <gtest/gtest.h>
+
 #include "tests/window/board_picture.h"
 #include "tests/window/harness/client_origin.h"
 
@@ -54,6 +56,39 @@ void MoveTopDisc(GameSession& game, const Stacks& stacks, int from, int to) {
 
 void ClickTopDisc(GameSession& game, const Stacks& stacks, int peg) {
   game.Click(TopDiscBox(stacks, peg).Centre());
+}
+
+std::optional<Frame> PlayShortestSolution(GameSession& game, const std::string& how,
+                                          const std::function<void(const PegMove&)>& play) {
+  Stacks stacks = StartingStacks(expected::StartDiscs);
+  const std::vector<PegMove> moves = ShortestSolution(expected::StartDiscs);
+  int done = 0;
+  for (const PegMove& move : moves) {
+    SCOPED_TRACE("move " + std::to_string(++done) + ", " + how + ": peg " +
+                 std::to_string(move.from) + " to peg " + std::to_string(move.to));
+    if (RedInkIn(game.Capture(), expected::WinMessageArea) != 0) {
+      ADD_FAILURE() << "won too early";
+      return std::nullopt;
+    }
+    play(move);
+    Apply(stacks, move);
+    // The win message may be drawn over the middle peg.
+    const Box message = done == static_cast<int>(moves.size()) ? expected::WinMessageArea : Box{};
+    const Frame frame =
+        game.WaitFor([&](const Frame& f) { return BoardProblems(f, stacks, message).empty(); });
+    const std::string problems = BoardProblems(frame, stacks, message);
+    if (!problems.empty()) {
+      ADD_FAILURE() << problems;
+      return std::nullopt;
+    }
+  }
+  const Frame won =
+      game.WaitFor([&](const Frame& f) { return RedInkIn(f, expected::WinMessageArea) > 200; });
+  if (RedInkIn(won, expected::WinMessageArea) <= 200) {
+    ADD_FAILURE() << "no red win message";
+    return std::nullopt;
+  }
+  return won;
 }
 
 Image CounterAfterMoves(GameSession& game, const Image& zeroCounter, int discs, int moves) {

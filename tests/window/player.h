@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "tests/window/board_model.h"
 #include "tests/window/expected_layout.h"
@@ -21,6 +23,13 @@ void MoveTopDisc(GameSession& game, const Stacks& stacks, int from, int to);
 // Presses and releases the top disc of `peg` without moving it: it stays home, and the rules
 // still count the release as a move.
 void ClickTopDisc(GameSession& game, const Stacks& stacks, int peg);
+
+// Plays the shortest solution of the starting position move by move, each move's input sent by
+// `play` (`how` names it in failures, as "keys" or "keypad"), and checks after each that the
+// board shows it and that the game was not won early. Returns the frame that shows the win
+// message, or nothing once a failure has been reported.
+std::optional<Frame> PlayShortestSolution(GameSession& game, const std::string& how,
+                                          const std::function<void(const PegMove&)>& play);
 
 // The counter's picture after `moves` moves, made by the game itself: resets the board and
 // clicks a disc in place that many times. The board is then at its starting position.
