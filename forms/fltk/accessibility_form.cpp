@@ -1,8 +1,7 @@
 #include "forms/fltk/accessibility_form.h"
 
 #include "forms/button.h"
-#include "forms/fltk/accessibility_api.h"
-#include "forms/fltk/accessibility_glib_loop.h"
+#include "forms/fltk/accessibility_atspi.h"
 #include "forms/fltk/accessibility_node.h"
 #include "forms/fltk/accessibility_switch.h"
 #include "forms/fltk/client_area.h"
@@ -65,14 +64,15 @@ struct Accessibility {
     static std::unique_ptr<a11y::Node> application;
     return application;
   }
-  static void Enable();
+  static void Enable(const std::string& address);
+  static void Registered();
   static void Build(FormAccessibility& form);
   static void Follow(void*);
 };
 
-using a11y::Atk;
 using a11y::Node;
 using a11y::NodeKind;
+using a11y::Role;
 
 struct FormAccessibility::Tree {
   FormAccessibility& owner;
@@ -82,7 +82,7 @@ struct FormAccessibility::Tree {
   std::map<const Control*, std::unique_ptr<Node>> controls;
   std::vector<std::unique_ptr<Node>> groups;
   std::vector<std::vector<std::unique_ptr<Node>>> items;
-  Node statusBar{NodeKind::Plain, ATK_ROLE_STATUSBAR};
+  Node statusBar{NodeKind::Plain, Role::StatusBar};
   // One notification per sentence: a reader that comes to an event late still finds the
   // sentence that event was raised for.
   std::deque<std::unique_ptr<Node>> notifications;
@@ -93,7 +93,7 @@ struct FormAccessibility::Tree {
   explicit Tree(FormAccessibility& o)
       : owner(o),
         frame(NodeKind::Window,
-              o.form_.Border == BorderStyle::Dialog ? ATK_ROLE_DIALOG : ATK_ROLE_FRAME) {}
+              o.form_.Border == BorderStyle::Dialog ? Role::Dialog : Role::Frame) {}
 
   FormWindow& Window() const { return owner.window_; }
 
@@ -106,15 +106,15 @@ struct FormAccessibility::Tree {
     auto& node = controls[&control];
     if (node) return *node;
     if (auto* button = dynamic_cast<Button*>(&control)) {
-      node = std::make_unique<Node>(NodeKind::Action, ATK_ROLE_PUSH_BUTTON);
+      node = std::make_unique<Node>(NodeKind::Action, Role::PushButton);
       node->Actions.push_back({ClickAction, [button] { button->Click(); }});
     } else if (auto* memo = dynamic_cast<Memo*>(&control)) {
-      node = std::make_unique<Node>(NodeKind::Text, ATK_ROLE_TEXT);
+      node = std::make_unique<Node>(NodeKind::Text, Role::Text);
       node->Text = [memo] { return memo->Text(); };
       node->Caret = [this, memo] { return CaretOf(*memo); };
       node->SetCaret = [this, memo](int offset) { MoveCaret(*memo, offset); };
     } else {
-      node = std::make_unique<Node>(NodeKind::Plain, ATK_ROLE_LABEL);
+      node = std::make_unique<Node>(NodeKind::Plain, Role::Label);
     }
     node->Extents = [this, &control] { return ScreenOf(control.VisibleClientBounds()); };
     return *node;
@@ -166,7 +166,7 @@ struct FormAccessibility::Tree {
   void BuildMenu() {
     Form& form = owner.form_;
     if (form.Menu == nullptr) return;
-    menuBar = std::make_unique<Node>(NodeKind::Plain, ATK_ROLE_MENU_BAR);
+    menuBar = std::make_unique<Node>(NodeKind::Plain, Role::MenuBar);
     menuBar->Extents = [this] {
       Fl_Menu_Bar* bar = MenuWidget();
       if (bar == nullptr) return Rect{};
@@ -176,7 +176,7 @@ struct FormAccessibility::Tree {
     const auto& entries = form.Menu->Items();
     for (std::size_t i = 0; i < entries.size(); ++i) {
       MenuItem* item = entries[i].get();
-      auto node = std::make_unique<Node>(NodeKind::Action, ATK_ROLE_MENU_ITEM);
+      auto node = std::make_unique<Node>(NodeKind::Action, Role::MenuItem);
       node->SetName(CaptionText(item->Caption()));
       node->Actions.push_back({ClickAction, [item] { item->Click(); }});
       node->Extents = [this, i, n = entries.size()] {
@@ -213,7 +213,7 @@ struct FormAccessibility::Tree {
     // The board and its pegs: the form's groups, in order, rebuilt as they are given.
     const auto& given = form.AccessibleGroups;
     while (groups.size() < given.size()) {
-      groups.push_back(std::make_unique<Node>(NodeKind::Plain, ATK_ROLE_PANEL));
+      groups.push_back(std::make_unique<Node>(NodeKind::Plain, Role::Panel));
       items.emplace_back();
     }
     for (std::size_t g = 0; g < given.size(); ++g) {
@@ -229,7 +229,7 @@ struct FormAccessibility::Tree {
       std::vector<Node*> pegs;
       for (std::size_t i = 0; i < given[g].Items.size(); ++i) {
         if (nodes.size() <= i) {
-          nodes.push_back(std::make_unique<Node>(NodeKind::Action, ATK_ROLE_PUSH_BUTTON));
+          nodes.push_back(std::make_unique<Node>(NodeKind::Action, Role::PushButton));
           nodes[i]->Extents = [this, g, i] {
             const auto& now = owner.form_.AccessibleGroups;
             return g < now.size() && i < now[g].Items.size() ? ScreenOf(now[g].Items[i].Bounds)
@@ -289,7 +289,7 @@ struct FormAccessibility::Tree {
       Node::States s = frame.GetStates();
       s.active = isActive;
       frame.SetStates(s);
-      Atk().g_signal_emit_by_name(frame.Object(), isActive ? "activate" : "deactivate");
+      a11y::events::WindowActivated(frame, isActive);
     }
     if (now != focused) {
       const Control* was = focused;
@@ -308,7 +308,7 @@ struct FormAccessibility::Tree {
       const int at = CaretOf(*memo);
       if (at != caret) {
         if (caret >= 0) {
-          Atk().g_signal_emit_by_name(controls[memo]->Object(), "text-caret-moved", at);
+          a11y::events::CaretMoved(*controls[memo], at);
         }
         caret = at;
       }
@@ -331,7 +331,7 @@ struct FormAccessibility::Tree {
 
   void Announce(const std::string& sentence) {
     // A notification inside a status bar: read as what it says, without a role before it.
-    auto node = std::make_unique<Node>(NodeKind::Plain, ATK_ROLE_NOTIFICATION);
+    auto node = std::make_unique<Node>(NodeKind::Plain, Role::Notification);
     node->SetName(sentence);
     node->SetStates({.showing = false});
     Node& shown = *node;
@@ -353,31 +353,37 @@ void Accessibility::Build(FormAccessibility& form) {
   tree.Update();
 }
 
-void Accessibility::Enable() {
+void Accessibility::Enable(const std::string& address) {
   if (Application()) return;
-  if (a11y::LoadAtk() == nullptr) return;
-  Application() = std::make_unique<Node>(NodeKind::Plain, ATK_ROLE_APPLICATION);
+  Application() = std::make_unique<Node>(NodeKind::Plain, Role::Application);
   Application()->SetName(program_invocation_short_name);
-  a11y::InstallRoot(*Application());
   for (FormAccessibility* form : Forms()) Build(*form);
-  Follow(nullptr);
-  if (Atk().atk_bridge_adaptor_init(nullptr, nullptr) != 0) {
+  if (!a11y::ServeAtspi(address, *Application(), Registered)) {
     std::fprintf(stderr, "brisaque: the accessibility bus did not answer\n");
   }
-  a11y::ServeGlibFromFltk();
-  Fl::add_check(Follow);
+}
+
+// Once the registry has the application: which window is active is said from now on, so a
+// reader that asks the registry for the game finds it active, and hears it so.
+void Accessibility::Registered() {
+  static bool following = false;
+  Follow(nullptr);
+  if (!following) Fl::add_check(Follow);
+  following = true;
 }
 
 // Before each wait: which windows are up and active, and which control has the focus.
 void Accessibility::Follow(void*) {
   if (!Application()) return;
-  std::vector<Node*> frames;
+  // Asked before every wait, a drag's motions included: nothing is made unless it changed.
+  static std::vector<Node*> frames;
+  frames.clear();
   for (FormAccessibility* form : Forms()) {
     if (!form->tree_) continue;
     if (form->window_.shown()) frames.push_back(&form->tree_->frame);
     form->tree_->Follow();
   }
-  Application()->SetChildren(std::move(frames));
+  if (frames != Application()->Children()) Application()->SetChildren(frames);
 }
 
 FormAccessibility::FormAccessibility(Form& form, FormWindow& window)
