@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The layer costs nothing until a screen reader is wanted: without a session bus the game
-loads none of D-Bus, GLib or ATK; with one it asks the accessibility bus's status on the bus's
-socket and still loads none of them; it comes onto the accessibility bus when either switch turns on, even long after
-it started, and then idles at no cost."""
+asks nothing; with one it asks the accessibility bus's status on the bus's socket; it comes onto
+the accessibility bus when either switch turns on, even long after it started, and then idles at
+no cost. At no point does it load any of libdbus, GLib, ATK, the bridge or libatspi: it speaks
+D-Bus and AT-SPI itself."""
 
 import os
 import signal
@@ -95,7 +96,8 @@ def run(desk):
         desk.set_enabled(True, switch)
         app = desk.app()
         check(app.childCount >= 1 and app[0].name == "Vaudrenne", f"{switch}: no game window")
-        check(mapped(desk.game_libraries(), ("libatk-bridge-2.0",)), "the bridge is not loaded")
+        loaded = mapped(desk.game_libraries(), ("libdbus-1",) + A11Y_LIBRARIES)
+        check(not loaded, f"{switch}: switched on, the game mapped {loaded}")
         # Served from the game's own wait: idle means asleep, not polling.
         pump(0.5)
         spent = idle_ticks(desk)
