@@ -65,6 +65,7 @@ struct Server {
   Node* application = nullptr;
   std::string desktopName, desktopPath{NullPath};
   std::int32_t id = 0;
+  bool registryLost = false;
   std::function<void()> registered;
 };
 
@@ -744,14 +745,21 @@ void Heard(const Message& m) {
     Called(m);
     return;
   }
-  // A registry that comes back takes the application in again.
+  // A registry that comes back after going away takes the application in again. (The first
+  // one may only start on the application's own call, which it answers.)
   if (m.interface == "org.freedesktop.DBus" && m.member == "NameOwnerChanged" &&
       m.signature == "sss") {
     Reader r(m.body, m.little);
     const std::string_view name = r.String();
     r.String();
     const std::string_view owner = r.String();
-    if (r.Ok() && name == RegistryService && !owner.empty()) Embed();
+    if (!r.Ok() || name != RegistryService) return;
+    if (owner.empty()) {
+      server->registryLost = true;
+    } else if (server->registryLost) {
+      server->registryLost = false;
+      Embed();
+    }
   }
 }
 
