@@ -57,7 +57,11 @@ enum State : unsigned {
   StateVisible = 30,
   StateReadOnly = 43,
 };
-enum Coordinates : std::uint32_t { ScreenCoordinates = 0, WindowCoordinates = 1, ParentCoordinates = 2 };
+enum Coordinates : std::uint32_t {
+  ScreenCoordinates = 0,
+  WindowCoordinates = 1,
+  ParentCoordinates = 2
+};
 enum Layer : std::uint32_t { WidgetLayer = 3, WindowLayer = 7 };
 
 struct Server {
@@ -480,8 +484,7 @@ Outcome Text(const Message& m, Node& node, Answer& a) {
     a.signature = "ii";
     w.Int32(0);
     w.Int32(0);
-  } else if (member == "AddSelection" || member == "RemoveSelection" ||
-             member == "SetSelection") {
+  } else if (member == "AddSelection" || member == "RemoveSelection" || member == "SetSelection") {
     // Read-only text: nothing to select through the reader.
     a.signature = "b";
     w.Boolean(false);
@@ -524,8 +527,8 @@ const std::vector<std::string_view>& PropertyNames(std::string_view interface) {
       "Name", "Description", "Parent", "ChildCount", "Locale", "AccessibleId", "HelpText"};
   static const std::vector<std::string_view> action{"NActions"};
   static const std::vector<std::string_view> text{"CharacterCount", "CaretOffset"};
-  static const std::vector<std::string_view> application{"ToolkitName", "Version",
-                                                         "AtspiVersion", "Id"};
+  static const std::vector<std::string_view> application{"ToolkitName", "Version", "AtspiVersion",
+                                                         "Id"};
   static const std::vector<std::string_view> none;
   if (interface == AccessibleInterface) return accessible;
   if (interface == ActionInterface) return action;
@@ -644,7 +647,8 @@ Outcome Introspectable(const Message& m, Node& node, Answer& a) {
   std::string xml =
       "<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection 1.0//EN\" "
       "\"http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd\">\n<node>\n";
-  for (std::string_view i : Interfaces(node)) xml += "  <interface name=\"" + std::string(i) + "\"/>\n";
+  for (std::string_view i : Interfaces(node))
+    xml += "  <interface name=\"" + std::string(i) + "\"/>\n";
   xml += "  <interface name=\"org.freedesktop.DBus.Properties\"/>\n</node>\n";
   a.signature = "s";
   a.body.String(xml);
@@ -708,10 +712,14 @@ void Called(const Message& m) {
     Handler handler;
   };
   const Served served[] = {
-      {AccessibleInterface, Accessible},   {ComponentInterface, Component},
-      {ActionInterface, Action},           {TextInterface, Text},
-      {ApplicationInterface, Application}, {PropertiesInterface, Properties},
-      {IntrospectableInterface, Introspectable}, {PeerInterface, Peer},
+      {AccessibleInterface, Accessible},
+      {ComponentInterface, Component},
+      {ActionInterface, Action},
+      {TextInterface, Text},
+      {ApplicationInterface, Application},
+      {PropertiesInterface, Properties},
+      {IntrospectableInterface, Introspectable},
+      {PeerInterface, Peer},
   };
   for (const Served& s : served) {
     if (!m.interface.empty() && m.interface != s.interface) continue;
@@ -734,8 +742,8 @@ void Called(const Message& m) {
     }
   }
   bus.Fail(m, "org.freedesktop.DBus.Error.UnknownMethod",
-           "No method " + m.member + " in " + (m.interface.empty() ? "any interface" : m.interface) +
-               " of " + m.path);
+           "No method " + m.member + " in " +
+               (m.interface.empty() ? "any interface" : m.interface) + " of " + m.path);
 }
 
 void Embed();
@@ -853,11 +861,10 @@ void NameChanged(const Node& node) {
 }
 
 void DescriptionChanged(const Node& node) {
-  Raise(node, ObjectEvents, "PropertyChange", "accessible-description", 0, 0,
-        [&node](Writer& w) {
-          w.Variant("s");
-          w.String(node.Description());
-        });
+  Raise(node, ObjectEvents, "PropertyChange", "accessible-description", 0, 0, [&node](Writer& w) {
+    w.Variant("s");
+    w.String(node.Description());
+  });
 }
 
 void ParentChanged(const Node& node) {

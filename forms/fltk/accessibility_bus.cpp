@@ -273,8 +273,8 @@ void BusConnection::Fail(const dbus::Message& call, std::string_view name, std::
   Send(std::move(m));
 }
 
-void BusConnection::Emit(std::string_view path, std::string_view interface,
-                         std::string_view member, std::string_view signature, std::string body) {
+void BusConnection::Emit(std::string_view path, std::string_view interface, std::string_view member,
+                         std::string_view signature, std::string body) {
   if (fd_ < 0) return;
   dbus::Message m;
   m.type = dbus::Signal;

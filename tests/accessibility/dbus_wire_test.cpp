@@ -17,14 +17,14 @@ namespace {
 using forms::fltk::a11y::dbus::Describe;
 using forms::fltk::a11y::dbus::Message;
 using forms::fltk::a11y::dbus::MessageBytes;
-using forms::fltk::a11y::dbus::Reader;
-using forms::fltk::a11y::dbus::ValidSignature;
-using forms::fltk::a11y::dbus::Writer;
 using forms::fltk::a11y::dbus::MethodCallBytes;
 using forms::fltk::a11y::dbus::PropertyTurnedOn;
+using forms::fltk::a11y::dbus::Reader;
 using forms::fltk::a11y::dbus::Strings;
 using forms::fltk::a11y::dbus::TakeMessage;
+using forms::fltk::a11y::dbus::ValidSignature;
 using forms::fltk::a11y::dbus::VariantIsTrue;
+using forms::fltk::a11y::dbus::Writer;
 
 constexpr const char* Status = "org.a11y.Status";
 
@@ -339,7 +339,8 @@ const std::vector<ValueCase>& ValueCases() {
          w.EndArray(m);
        },
        "[1, 2, 3]"},
-      {"yat", [](Writer& w) {
+      {"yat",
+       [](Writer& w) {
          w.Byte(9);
          w.EndArray(w.BeginArray('t'));
        },
@@ -498,7 +499,9 @@ TEST(DbusWire, ValuesAreLaidOutWithTheirAlignment) {
          w.Byte(7);
          w.EndArray(m);
        },
-       true, "010000000a0000000100000061000179" "0007"},
+       true,
+       "010000000a0000000100000061000179"
+       "0007"},
       {"a 16-bit number, big-endian, after a byte",
        [](Writer& w) {
          w.Byte(1);
@@ -606,42 +609,36 @@ TEST(DbusWire, CutOrCorruptValuesAreRefusedNeverReadPast) {
   };
   const std::vector<Case> cases = {
       {"a boolean of 2", "b", [](Writer& w) { w.Uint32(2); }},
-      {"a string without its nul",
-       "s",
+      {"a string without its nul", "s",
        [](Writer& w) {
          w.Uint32(2);
          w.bytes += "abc";
        }},
-      {"a string with a nul inside",
-       "s",
+      {"a string with a nul inside", "s",
        [](Writer& w) {
          w.Uint32(3);
          w.bytes += std::string("a\0c\0", 4);
        }},
       {"a string longer than the body", "s", [](Writer& w) { w.Uint32(0xFFFFFFF0u); }},
-      {"an array longer than the body",
-       "ai",
+      {"an array longer than the body", "ai",
        [](Writer& w) {
          w.Uint32(400);
          w.Int32(1);
        }},
-      {"an array's last element running past its length",
-       "ai",
+      {"an array's last element running past its length", "ai",
        [](Writer& w) {
          w.Uint32(6);
          w.Int32(1);
          w.Int32(2);
        }},
-      {"padding that is not zeros",
-       "yi",
+      {"padding that is not zeros", "yi",
        [](Writer& w) {
          w.Byte(1);
          w.bytes += "xyz";
          w.Int32(2);
        }},
       {"an object path that is not a path", "o", [](Writer& w) { w.String("org"); }},
-      {"a variant of two types",
-       "v",
+      {"a variant of two types", "v",
        [](Writer& w) {
          w.Variant("ii");
          w.Int32(1);
@@ -649,8 +646,7 @@ TEST(DbusWire, CutOrCorruptValuesAreRefusedNeverReadPast) {
        }},
       {"a variant of no type", "v", [](Writer& w) { w.Variant(""); }},
       {"a variant of a bad signature", "v", [](Writer& w) { w.Variant("a{vs}"); }},
-      {"variants nested deeper than D-Bus allows",
-       "v",
+      {"variants nested deeper than D-Bus allows", "v",
        [](Writer& w) {
          for (int i = 0; i < 70; ++i) w.Variant("v");
          w.Variant("i");
