@@ -89,6 +89,14 @@ struct FormAccessibility::Tree {
   bool active = false;
   const Control* focused = nullptr;
   int caret = -1;
+  // What Follow last looked at; not valid once the controls changed.
+  struct Seen {
+    bool valid = false;
+    Fl_Widget* focus = nullptr;
+    bool shown = false;
+  } seen;
+  MemoWidget* focusedMemo = nullptr;
+  int caretByte = -1;
 
   explicit Tree(FormAccessibility& o)
       : owner(o),
@@ -129,8 +137,9 @@ struct FormAccessibility::Tree {
     return nullptr;
   }
 
-  int CaretOf(const Memo& memo) const {
-    MemoWidget* widget = WidgetOf(memo);
+  int CaretOf(const Memo& memo) const { return CaretOf(WidgetOf(memo)); }
+
+  static int CaretOf(MemoWidget* widget) {
     if (widget == nullptr || widget->buffer() == nullptr) return 0;
     char* text = widget->buffer()->text();
     const int n = Characters(text, static_cast<std::size_t>(widget->insert_position()));
@@ -263,6 +272,7 @@ struct FormAccessibility::Tree {
       const bool live = std::any_of(form.Controls().begin(), form.Controls().end(),
                                     [&](const auto& c) { return c.get() == it->first; });
       if (!live && focused == it->first) focused = nullptr;
+      if (!live) LookAgain();
       it = live ? std::next(it) : controls.erase(it);
     }
   }
@@ -274,12 +284,39 @@ struct FormAccessibility::Tree {
     std::erase(children, it->second.get());
     frame.SetChildren(std::move(children));
     if (focused == &control) focused = nullptr;
+    LookAgain();
     controls.erase(it);
+  }
+
+  // Asked before every wait of FLTK's loop, a drag's motions included: what it looks at is
+  // looked into again only when the focused widget or the window's being shown changed.
+  // A control's widget may be going: the focus is looked into afresh.
+  void LookAgain() {
+    seen.valid = false;
+    focusedMemo = nullptr;
   }
 
   void Follow() {
     Fl_Widget* focus = Fl::focus();
-    const bool isActive = Window().shown() && focus != nullptr && focus->top_window() == &Window();
+    const bool shown = Window().shown();
+    if (!seen.valid || focus != seen.focus || shown != seen.shown) {
+      seen = {true, focus, shown};
+      FollowFocus(focus, shown);
+    }
+    // A reader follows the caret through the rules line by line.
+    if (focusedMemo != nullptr) {
+      const int byte = focusedMemo->insert_position();
+      if (byte != caretByte) {
+        caretByte = byte;
+        const int at = CaretOf(focusedMemo);
+        if (caret >= 0 && at != caret) a11y::events::CaretMoved(*controls[focused], at);
+        caret = at;
+      }
+    }
+  }
+
+  void FollowFocus(Fl_Widget* focus, bool shown) {
+    const bool isActive = shown && focus != nullptr && focus->top_window() == &Window();
     const Control* now = nullptr;
     if (isActive) {
       if (auto* widget = dynamic_cast<ControlWidget*>(focus)) now = widget->Source();
@@ -302,17 +339,13 @@ struct FormAccessibility::Tree {
         it->second->SetStates(s);
       }
       caret = -1;
+      caretByte = -1;
     }
-    // A reader follows the caret through the rules line by line.
-    if (auto* memo = dynamic_cast<const Memo*>(focused)) {
-      const int at = CaretOf(*memo);
-      if (at != caret) {
-        if (caret >= 0) {
-          a11y::events::CaretMoved(*controls[memo], at);
-        }
-        caret = at;
-      }
-    }
+    auto* memo = dynamic_cast<MemoWidget*>(focus);
+    focusedMemo =
+        memo != nullptr && now != nullptr && memo->Source() == now && controls.count(now) != 0
+            ? memo
+            : nullptr;
   }
 
   std::vector<Node*> Notifications() const {
