@@ -70,6 +70,9 @@ struct Server {
   std::string desktopName, desktopPath{NullPath};
   std::int32_t id = 0;
   bool registryLost = false;
+  // Until a registry has the application, no reader can know its objects: their events would
+  // be for nobody.
+  bool embedded = false;
   std::function<void()> registered;
 };
 
@@ -77,7 +80,7 @@ struct Server {
 Server* server = nullptr;
 
 bool Serving() {
-  return server != nullptr && server->bus.IsOpen();
+  return server != nullptr && server->embedded && server->bus.IsOpen();
 }
 
 std::string PathOf(const Node& node) {
@@ -783,6 +786,7 @@ void Embed() {
                      if (!r.Ok()) return;
                      server->desktopName = name;
                      server->desktopPath = path;
+                     server->embedded = true;
                      if (server->registered) server->registered();
                    });
 }

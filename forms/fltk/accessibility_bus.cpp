@@ -135,6 +135,8 @@ bool BusConnection::Open(std::string_view addresses) {
 
 void BusConnection::Close() {
   if (fd_ < 0) return;
+  if (flushSoon_) Fl::remove_timeout(FlushSoon, this);
+  flushSoon_ = false;
   Fl::remove_fd(fd_);
   close(fd_);
   fd_ = -1;
@@ -160,7 +162,18 @@ void BusConnection::Send(dbus::Message m) {
     Lost();
     return;
   }
-  Flush();
+  // What is sent while the game handles one event (a move's names, states and sentence) goes
+  // out together, in one write, when FLTK's loop comes round.
+  if (!flushSoon_) {
+    flushSoon_ = true;
+    Fl::add_timeout(0.0, FlushSoon, this);
+  }
+}
+
+void BusConnection::FlushSoon(void* self) {
+  auto& c = *static_cast<BusConnection*>(self);
+  c.flushSoon_ = false;
+  c.Flush();
 }
 
 void BusConnection::Flush() {

@@ -11,8 +11,9 @@
 namespace forms::fltk::a11y {
 
 // One connection to a D-Bus bus, served from FLTK's loop: the socket is watched with
-// Fl::add_fd and never waited on once open, what is sent is queued while the bus is slow to
-// read it, and a bus that goes away or falls too far behind closes the connection.
+// Fl::add_fd and never waited on once open, what is sent goes out once per turn of the loop and
+// is queued while the bus is slow to read it, and a bus that goes away or falls too far behind
+// closes the connection.
 class BusConnection {
  public:
   BusConnection() = default;
@@ -51,11 +52,13 @@ class BusConnection {
   void Lost();
   static void Readable(int fd, void* self);
   static void Writable(int fd, void* self);
+  static void FlushSoon(void* self);
 
   int fd_ = -1;
   std::uint32_t serial_ = 0;
   std::string in_, out_;
   bool watchingWrites_ = false;
+  bool flushSoon_ = false;
   std::map<std::uint32_t, ReplyHandler> pending_;
   std::string uniqueName_;
 };
