@@ -1,10 +1,8 @@
 #include "forms/fltk/accessibility_bus.h"
 
 #include <FL/Fl.H>
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -54,7 +52,7 @@ int Connect(std::string_view addresses) {
     where.sun_family = AF_UNIX;
     if (path.empty() || path.size() >= sizeof where.sun_path) continue;
     std::memcpy(where.sun_path, path.data(), path.size());
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) continue;
     const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() +
                                                (path[0] == '\0' ? 0 : 1));
@@ -64,36 +62,20 @@ int Connect(std::string_view addresses) {
   return -1;
 }
 
-bool SendAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = send(fd, text.data(), text.size(), MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// EXTERNAL authentication as this user; true once the bus has said OK and been told BEGIN.
-bool Authenticate(int fd) {
+// EXTERNAL authentication as this user: the line that asks for it (after the nul byte every
+// connection starts with).
+std::string AuthenticationRequest() {
   std::string hex;
   for (char c : std::to_string(getuid())) {
     char digits[4];
     std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned char>(c));
     hex += digits;
   }
-  if (!SendAll(fd, std::string("\0AUTH EXTERNAL ", 15) + hex + "\r\n")) return false;
-  std::string line;
-  char c = 0;
-  while (line.size() < 256) {
-    const ssize_t n = recv(fd, &c, 1, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    line.push_back(c);
-    if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) break;
-  }
-  return line.rfind("OK ", 0) == 0 && SendAll(fd, "BEGIN\r\n");
+  return std::string("\0AUTH EXTERNAL ", 15) + hex + "\r\n";
 }
+
+// The longest line the bus may answer the authentication with.
+constexpr std::size_t LongestAuthenticationLine = 512;
 
 }  // namespace
 
@@ -113,24 +95,42 @@ bool BusConnection::Open(std::string_view addresses) {
   Close();
   const int fd = Connect(addresses);
   if (fd < 0) return false;
-  // A bus that does not answer its authentication within a second is not waited for longer.
-  timeval limit{1, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-  if (!Authenticate(fd)) {
-    close(fd);
-    return false;
-  }
-  // From now on nothing waits on the socket: FLTK's loop says when it can be read or written.
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  // Nothing waits on the socket (made nonblocking), not even the authentication: FLTK's loop
+  // says when it can be read or written, and a bus that does not answer costs nothing while the
+  // game plays.
   fd_ = fd;
+  authenticated_ = false;
+  out_ = AuthenticationRequest();
   Fl::add_fd(fd_, FL_READ, Readable, this);
+  Flush();
+  // Held until the bus has said OK, then sent after BEGIN.
   Call(BusService, BusPath, BusService, "Hello", "", {}, [this](const dbus::Message& reply) {
     dbus::Reader r(reply.body, reply.little);
     if (reply.type == dbus::MethodReturn && reply.signature == "s") uniqueName_ = r.String();
     if (OnReady) OnReady();
   });
   return IsOpen();
+}
+
+// The bus's answer to the authentication: OK, and the messages held meanwhile go, or a refusal,
+// and the connection is closed.
+bool BusConnection::Authenticated() {
+  const std::size_t end = in_.find("\r\n");
+  if (end == std::string::npos) {
+    if (in_.size() > LongestAuthenticationLine) Lost();
+    return false;
+  }
+  if (in_.rfind("OK ", 0) != 0) {
+    Lost();
+    return false;
+  }
+  in_.erase(0, end + 2);
+  authenticated_ = true;
+  out_ += "BEGIN\r\n";
+  out_ += held_;
+  held_.clear();
+  Flush();
+  return fd_ >= 0;
 }
 
 void BusConnection::Close() {
@@ -141,8 +141,10 @@ void BusConnection::Close() {
   close(fd_);
   fd_ = -1;
   watchingWrites_ = false;
+  authenticated_ = false;
   in_.clear();
   out_.clear();
+  held_.clear();
   pending_.clear();
   uniqueName_.clear();
 }
@@ -157,6 +159,11 @@ void BusConnection::Lost() {
 
 void BusConnection::Send(dbus::Message m) {
   if (fd_ < 0) return;
+  if (!authenticated_) {
+    held_ += dbus::MessageBytes(m);
+    if (held_.size() > LargestBacklog) Lost();
+    return;
+  }
   out_ += dbus::MessageBytes(m);
   if (out_.size() > LargestBacklog) {
     Lost();
@@ -215,6 +222,7 @@ void BusConnection::Readable(int, void* self) {
       return;
     }
     c.in_.append(buffer, static_cast<std::size_t>(n));
+    if (!c.authenticated_ && !c.Authenticated()) continue;
     bool bad = false;
     // Each message is handled as it is taken: a handler may close the connection.
     while (c.fd_ >= 0) {

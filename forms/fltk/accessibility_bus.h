@@ -21,8 +21,9 @@ class BusConnection {
   BusConnection(const BusConnection&) = delete;
   BusConnection& operator=(const BusConnection&) = delete;
 
-  // Connects to the first address of the list (unix:path=… or unix:abstract=…) that answers,
-  // and authenticates; at most about a second each. Hello is sent, its answer read later.
+  // Connects to the first address of the list (unix:path=… or unix:abstract=…) that takes the
+  // connection; false when none does. The authentication and Hello follow from FLTK's loop:
+  // calls made meanwhile are held until the bus has taken the connection.
   bool Open(std::string_view addresses);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
@@ -50,13 +51,15 @@ class BusConnection {
   void Send(dbus::Message m);
   void Flush();
   void Lost();
+  bool Authenticated();
   static void Readable(int fd, void* self);
   static void Writable(int fd, void* self);
   static void FlushSoon(void* self);
 
   int fd_ = -1;
   std::uint32_t serial_ = 0;
-  std::string in_, out_;
+  bool authenticated_ = false;
+  std::string in_, out_, held_;
   bool watchingWrites_ = false;
   bool flushSoon_ = false;
   std::map<std::uint32_t, ReplyHandler> pending_;

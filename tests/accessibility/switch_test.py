@@ -7,6 +7,7 @@ D-Bus and AT-SPI itself."""
 
 import os
 import signal
+import socket
 import subprocess
 import time
 
@@ -80,6 +81,23 @@ def run(desk):
     check(desk.game.poll() is None, "the game ended with its session bus")
     check(spent < 20, f"the bus gone, the idle game spent {spent} ticks in a second")
     desk.stop_game()
+
+    # A session bus that takes the connection and never answers: nothing waits for it.
+    silent_path = os.path.join(desk.log_dir, "silent-bus")
+    if os.path.exists(silent_path):
+        os.remove(silent_path)
+    silent = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    silent.bind(silent_path)
+    silent.listen(4)
+    desk.start_game(env={"DBUS_SESSION_BUS_ADDRESS": f"unix:path={silent_path}"})
+    connection, _ = silent.accept()
+    desk.key("1", "3")
+    spent = idle_ticks(desk)
+    check(desk.game.poll() is None, "the game ended with a silent session bus")
+    check(spent < 20, f"with a silent session bus, the idle game spent {spent} ticks in a second")
+    desk.stop_game()
+    connection.close()
+    silent.close()
 
     for switch in ("IsEnabled", "ScreenReaderEnabled"):
         desk.set_enabled(False)
