@@ -66,8 +66,7 @@ ensure_packages() {
 
 # What building the game needs.
 BUILD_PACKAGES=(g++ cmake make pkg-config libfltk1.3-dev libxft-dev libfontconfig-dev
-  libx11-dev libxinerama-dev libxcursor-dev libxpresent-dev libxrandr-dev fonts-liberation2
-  libatk1.0-dev libatk-bridge2.0-dev)
+  libx11-dev libxinerama-dev libxcursor-dev libxpresent-dev libxrandr-dev fonts-liberation2)
 # What the tests add: GoogleTest, an X server of their own, X input and drawing reports (the
 # harness they share with the benchmarks' probe), the sanitizer runtimes, the fuzzer's compiler,
 # the tools that watch the program from outside, and Python, whose file locks stand for another

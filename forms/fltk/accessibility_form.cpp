@@ -1,8 +1,7 @@
 #include "forms/fltk/accessibility_form.h"
 
 #include "forms/button.h"
-#include "forms/fltk/accessibility_api.h"
-#include "forms/fltk/accessibility_glib_loop.h"
+#include "forms/fltk/accessibility_atspi.h"
 #include "forms/fltk/accessibility_node.h"
 #include "forms/fltk/accessibility_switch.h"
 #include "forms/fltk/client_area.h"
@@ -65,14 +64,15 @@ struct Accessibility {
     static std::unique_ptr<a11y::Node> application;
     return application;
   }
-  static void Enable();
+  static void Enable(const std::string& address);
+  static void Registered();
   static void Build(FormAccessibility& form);
   static void Follow(void*);
 };
 
-using a11y::Atk;
 using a11y::Node;
 using a11y::NodeKind;
+using a11y::Role;
 
 struct FormAccessibility::Tree {
   FormAccessibility& owner;
@@ -82,18 +82,26 @@ struct FormAccessibility::Tree {
   std::map<const Control*, std::unique_ptr<Node>> controls;
   std::vector<std::unique_ptr<Node>> groups;
   std::vector<std::vector<std::unique_ptr<Node>>> items;
-  Node statusBar{NodeKind::Plain, ATK_ROLE_STATUSBAR};
+  Node statusBar{NodeKind::Plain, Role::StatusBar};
   // One notification per sentence: a reader that comes to an event late still finds the
   // sentence that event was raised for.
   std::deque<std::unique_ptr<Node>> notifications;
   bool active = false;
   const Control* focused = nullptr;
   int caret = -1;
+  // What Follow last looked at; not valid once the controls changed.
+  struct Seen {
+    bool valid = false;
+    Fl_Widget* focus = nullptr;
+    bool shown = false;
+  } seen;
+  MemoWidget* focusedMemo = nullptr;
+  int caretByte = -1;
 
   explicit Tree(FormAccessibility& o)
       : owner(o),
         frame(NodeKind::Window,
-              o.form_.Border == BorderStyle::Dialog ? ATK_ROLE_DIALOG : ATK_ROLE_FRAME) {}
+              o.form_.Border == BorderStyle::Dialog ? Role::Dialog : Role::Frame) {}
 
   FormWindow& Window() const { return owner.window_; }
 
@@ -106,15 +114,15 @@ struct FormAccessibility::Tree {
     auto& node = controls[&control];
     if (node) return *node;
     if (auto* button = dynamic_cast<Button*>(&control)) {
-      node = std::make_unique<Node>(NodeKind::Action, ATK_ROLE_PUSH_BUTTON);
+      node = std::make_unique<Node>(NodeKind::Action, Role::PushButton);
       node->Actions.push_back({ClickAction, [button] { button->Click(); }});
     } else if (auto* memo = dynamic_cast<Memo*>(&control)) {
-      node = std::make_unique<Node>(NodeKind::Text, ATK_ROLE_TEXT);
+      node = std::make_unique<Node>(NodeKind::Text, Role::Text);
       node->Text = [memo] { return memo->Text(); };
       node->Caret = [this, memo] { return CaretOf(*memo); };
       node->SetCaret = [this, memo](int offset) { MoveCaret(*memo, offset); };
     } else {
-      node = std::make_unique<Node>(NodeKind::Plain, ATK_ROLE_LABEL);
+      node = std::make_unique<Node>(NodeKind::Plain, Role::Label);
     }
     node->Extents = [this, &control] { return ScreenOf(control.VisibleClientBounds()); };
     return *node;
@@ -129,8 +137,9 @@ struct FormAccessibility::Tree {
     return nullptr;
   }
 
-  int CaretOf(const Memo& memo) const {
-    MemoWidget* widget = WidgetOf(memo);
+  int CaretOf(const Memo& memo) const { return CaretOf(WidgetOf(memo)); }
+
+  static int CaretOf(MemoWidget* widget) {
     if (widget == nullptr || widget->buffer() == nullptr) return 0;
     char* text = widget->buffer()->text();
     const int n = Characters(text, static_cast<std::size_t>(widget->insert_position()));
@@ -166,7 +175,7 @@ struct FormAccessibility::Tree {
   void BuildMenu() {
     Form& form = owner.form_;
     if (form.Menu == nullptr) return;
-    menuBar = std::make_unique<Node>(NodeKind::Plain, ATK_ROLE_MENU_BAR);
+    menuBar = std::make_unique<Node>(NodeKind::Plain, Role::MenuBar);
     menuBar->Extents = [this] {
       Fl_Menu_Bar* bar = MenuWidget();
       if (bar == nullptr) return Rect{};
@@ -176,7 +185,7 @@ struct FormAccessibility::Tree {
     const auto& entries = form.Menu->Items();
     for (std::size_t i = 0; i < entries.size(); ++i) {
       MenuItem* item = entries[i].get();
-      auto node = std::make_unique<Node>(NodeKind::Action, ATK_ROLE_MENU_ITEM);
+      auto node = std::make_unique<Node>(NodeKind::Action, Role::MenuItem);
       node->SetName(CaptionText(item->Caption()));
       node->Actions.push_back({ClickAction, [item] { item->Click(); }});
       node->Extents = [this, i, n = entries.size()] {
@@ -213,7 +222,7 @@ struct FormAccessibility::Tree {
     // The board and its pegs: the form's groups, in order, rebuilt as they are given.
     const auto& given = form.AccessibleGroups;
     while (groups.size() < given.size()) {
-      groups.push_back(std::make_unique<Node>(NodeKind::Plain, ATK_ROLE_PANEL));
+      groups.push_back(std::make_unique<Node>(NodeKind::Plain, Role::Panel));
       items.emplace_back();
     }
     for (std::size_t g = 0; g < given.size(); ++g) {
@@ -229,7 +238,7 @@ struct FormAccessibility::Tree {
       std::vector<Node*> pegs;
       for (std::size_t i = 0; i < given[g].Items.size(); ++i) {
         if (nodes.size() <= i) {
-          nodes.push_back(std::make_unique<Node>(NodeKind::Action, ATK_ROLE_PUSH_BUTTON));
+          nodes.push_back(std::make_unique<Node>(NodeKind::Action, Role::PushButton));
           nodes[i]->Extents = [this, g, i] {
             const auto& now = owner.form_.AccessibleGroups;
             return g < now.size() && i < now[g].Items.size() ? ScreenOf(now[g].Items[i].Bounds)
@@ -263,6 +272,7 @@ struct FormAccessibility::Tree {
       const bool live = std::any_of(form.Controls().begin(), form.Controls().end(),
                                     [&](const auto& c) { return c.get() == it->first; });
       if (!live && focused == it->first) focused = nullptr;
+      if (!live) LookAgain();
       it = live ? std::next(it) : controls.erase(it);
     }
   }
@@ -274,12 +284,39 @@ struct FormAccessibility::Tree {
     std::erase(children, it->second.get());
     frame.SetChildren(std::move(children));
     if (focused == &control) focused = nullptr;
+    LookAgain();
     controls.erase(it);
+  }
+
+  // Asked before every wait of FLTK's loop, a drag's motions included: what it looks at is
+  // looked into again only when the focused widget or the window's being shown changed.
+  // A control's widget may be going: the focus is looked into afresh.
+  void LookAgain() {
+    seen.valid = false;
+    focusedMemo = nullptr;
   }
 
   void Follow() {
     Fl_Widget* focus = Fl::focus();
-    const bool isActive = Window().shown() && focus != nullptr && focus->top_window() == &Window();
+    const bool shown = Window().shown();
+    if (!seen.valid || focus != seen.focus || shown != seen.shown) {
+      seen = {true, focus, shown};
+      FollowFocus(focus, shown);
+    }
+    // A reader follows the caret through the rules line by line.
+    if (focusedMemo != nullptr) {
+      const int byte = focusedMemo->insert_position();
+      if (byte != caretByte) {
+        caretByte = byte;
+        const int at = CaretOf(focusedMemo);
+        if (caret >= 0 && at != caret) a11y::events::CaretMoved(*controls[focused], at);
+        caret = at;
+      }
+    }
+  }
+
+  void FollowFocus(Fl_Widget* focus, bool shown) {
+    const bool isActive = shown && focus != nullptr && focus->top_window() == &Window();
     const Control* now = nullptr;
     if (isActive) {
       if (auto* widget = dynamic_cast<ControlWidget*>(focus)) now = widget->Source();
@@ -289,7 +326,7 @@ struct FormAccessibility::Tree {
       Node::States s = frame.GetStates();
       s.active = isActive;
       frame.SetStates(s);
-      Atk().g_signal_emit_by_name(frame.Object(), isActive ? "activate" : "deactivate");
+      a11y::events::WindowActivated(frame, isActive);
     }
     if (now != focused) {
       const Control* was = focused;
@@ -302,17 +339,13 @@ struct FormAccessibility::Tree {
         it->second->SetStates(s);
       }
       caret = -1;
+      caretByte = -1;
     }
-    // A reader follows the caret through the rules line by line.
-    if (auto* memo = dynamic_cast<const Memo*>(focused)) {
-      const int at = CaretOf(*memo);
-      if (at != caret) {
-        if (caret >= 0) {
-          Atk().g_signal_emit_by_name(controls[memo]->Object(), "text-caret-moved", at);
-        }
-        caret = at;
-      }
-    }
+    auto* memo = dynamic_cast<MemoWidget*>(focus);
+    focusedMemo =
+        memo != nullptr && now != nullptr && memo->Source() == now && controls.count(now) != 0
+            ? memo
+            : nullptr;
   }
 
   std::vector<Node*> Notifications() const {
@@ -331,7 +364,7 @@ struct FormAccessibility::Tree {
 
   void Announce(const std::string& sentence) {
     // A notification inside a status bar: read as what it says, without a role before it.
-    auto node = std::make_unique<Node>(NodeKind::Plain, ATK_ROLE_NOTIFICATION);
+    auto node = std::make_unique<Node>(NodeKind::Plain, Role::Notification);
     node->SetName(sentence);
     node->SetStates({.showing = false});
     Node& shown = *node;
@@ -353,31 +386,37 @@ void Accessibility::Build(FormAccessibility& form) {
   tree.Update();
 }
 
-void Accessibility::Enable() {
+void Accessibility::Enable(const std::string& address) {
   if (Application()) return;
-  if (a11y::LoadAtk() == nullptr) return;
-  Application() = std::make_unique<Node>(NodeKind::Plain, ATK_ROLE_APPLICATION);
+  Application() = std::make_unique<Node>(NodeKind::Plain, Role::Application);
   Application()->SetName(program_invocation_short_name);
-  a11y::InstallRoot(*Application());
   for (FormAccessibility* form : Forms()) Build(*form);
-  Follow(nullptr);
-  if (Atk().atk_bridge_adaptor_init(nullptr, nullptr) != 0) {
+  if (!a11y::ServeAtspi(address, *Application(), Registered)) {
     std::fprintf(stderr, "brisaque: the accessibility bus did not answer\n");
   }
-  a11y::ServeGlibFromFltk();
-  Fl::add_check(Follow);
+}
+
+// Once the registry has the application: which window is active is said from now on, so a
+// reader that asks the registry for the game finds it active, and hears it so.
+void Accessibility::Registered() {
+  static bool following = false;
+  Follow(nullptr);
+  if (!following) Fl::add_check(Follow);
+  following = true;
 }
 
 // Before each wait: which windows are up and active, and which control has the focus.
 void Accessibility::Follow(void*) {
   if (!Application()) return;
-  std::vector<Node*> frames;
+  // Asked before every wait, a drag's motions included: nothing is made unless it changed.
+  static std::vector<Node*> frames;
+  frames.clear();
   for (FormAccessibility* form : Forms()) {
     if (!form->tree_) continue;
     if (form->window_.shown()) frames.push_back(&form->tree_->frame);
     form->tree_->Follow();
   }
-  Application()->SetChildren(std::move(frames));
+  if (frames != Application()->Children()) Application()->SetChildren(frames);
 }
 
 FormAccessibility::FormAccessibility(Form& form, FormWindow& window)

@@ -13,7 +13,8 @@ namespace forms::fltk {
 class FormWindow;
 
 // What screen readers see of one form: nothing at all until assistive technologies are asked
-// for, then an ATK tree kept up to date with the form. The form's peer forwards its hooks here.
+// for, then AT-SPI objects kept up to date with the form. The form's peer forwards its hooks
+// here.
 class FormAccessibility {
  public:
   FormAccessibility(Form& form, FormWindow& window);

@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """The layer costs nothing until a screen reader is wanted: without a session bus the game
-loads none of D-Bus, GLib or ATK; with one it asks the accessibility bus's status on the bus's
-socket and still loads none of them; it comes onto the accessibility bus when either switch turns on, even long after
-it started, and then idles at no cost."""
+asks nothing; with one it asks the accessibility bus's status on the bus's socket; it comes onto
+the accessibility bus when either switch turns on, even long after it started, and then idles at
+no cost. At no point does it load any of libdbus, GLib, ATK, the bridge or libatspi: it speaks
+D-Bus and AT-SPI itself."""
 
 import os
 import signal
+import socket
 import subprocess
 import time
 
@@ -80,6 +82,23 @@ def run(desk):
     check(spent < 20, f"the bus gone, the idle game spent {spent} ticks in a second")
     desk.stop_game()
 
+    # A session bus that takes the connection and never answers: nothing waits for it.
+    silent_path = os.path.join(desk.log_dir, "silent-bus")
+    if os.path.exists(silent_path):
+        os.remove(silent_path)
+    silent = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    silent.bind(silent_path)
+    silent.listen(4)
+    desk.start_game(env={"DBUS_SESSION_BUS_ADDRESS": f"unix:path={silent_path}"})
+    connection, _ = silent.accept()
+    desk.key("1", "3")
+    spent = idle_ticks(desk)
+    check(desk.game.poll() is None, "the game ended with a silent session bus")
+    check(spent < 20, f"with a silent session bus, the idle game spent {spent} ticks in a second")
+    desk.stop_game()
+    connection.close()
+    silent.close()
+
     for switch in ("IsEnabled", "ScreenReaderEnabled"):
         desk.set_enabled(False)
         desk.set_enabled(False, "ScreenReaderEnabled")
@@ -95,7 +114,8 @@ def run(desk):
         desk.set_enabled(True, switch)
         app = desk.app()
         check(app.childCount >= 1 and app[0].name == "Vaudrenne", f"{switch}: no game window")
-        check(mapped(desk.game_libraries(), ("libatk-bridge-2.0",)), "the bridge is not loaded")
+        loaded = mapped(desk.game_libraries(), ("libdbus-1",) + A11Y_LIBRARIES)
+        check(not loaded, f"{switch}: switched on, the game mapped {loaded}")
         # Served from the game's own wait: idle means asleep, not polling.
         pump(0.5)
         spent = idle_ticks(desk)
