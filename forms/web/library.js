@@ -16,8 +16,32 @@ var FormsWebLibrary = {
     clips: 0,
     measureCtx: null,
     barThickness: -1,
-    // The main form's menu bar, in CSS pixels, as the desktop games' one-line menu bar.
-    menuBarHeight: 20,
+    // The main form's menu bar, in CSS pixels, as the desktop games' one-line menu bar: the
+    // page's head sizes the board's canvas by it before the game starts (see index.html), and
+    // gives it to the main form as it is made.
+    menuBarHeight: 0,
+    // What the first frame does not show, put off until that frame is on the screen (null once
+    // it is).
+    deferred: [],
+    // Runs `work` once the page's first board is on the screen, or now if it already is: what a
+    // player cannot see in the first frame need not delay it.
+    afterFirstFrame: function(work) {
+      if (FormsWeb.deferred) FormsWeb.deferred.push(work); else work();
+    },
+    // Called as the first board is drawn: the work put off runs in a task of its own right after
+    // the frame that shows it (a message posted from the frame's callbacks runs once the frame
+    // has been drawn), before any later frame.
+    firstBoardDrawn: function() {
+      requestAnimationFrame(function() {
+        var channel = new MessageChannel();
+        channel.port1.onmessage = function() {
+          var work = FormsWeb.deferred;
+          FormsWeb.deferred = null;
+          work.forEach(function(w) { w(); });
+        };
+        channel.port2.postMessage(0);
+      });
+    },
 
     color: function(c) {
       return '#' + ('00000' + (c >>> 0).toString(16)).slice(-6);
@@ -86,13 +110,18 @@ var FormsWebLibrary = {
     drain: function() {
       while (!FormsWeb.busy && FormsWeb.queue.length > 0) FormsWeb.run(FormsWeb.queue.shift());
     },
+    // The page's head measures it while the page is empty; measured here, the probe would cost
+    // a layout of all the game's elements.
     scrollBarThickness: function() {
+      if (FormsWeb.barThickness < 0 && Module['scrollBarThickness'] >= 0) {
+        FormsWeb.barThickness = Module['scrollBarThickness'];
+      }
       if (FormsWeb.barThickness < 0) {
         var probe = document.createElement('div');
         probe.style.cssText = 'position:absolute;top:-200px;width:100px;height:100px;overflow:scroll';
-        document.body.appendChild(probe);
+        document.documentElement.appendChild(probe);
         FormsWeb.barThickness = probe.offsetWidth - probe.clientWidth;
-        document.body.removeChild(probe);
+        probe.remove();
       }
       return FormsWeb.barThickness;
     },
@@ -213,6 +242,7 @@ var FormsWebLibrary = {
     f.canvas = canvas;
     if (isMain) {
       var root = document.getElementById('form-main') || document.body;
+      FormsWeb.menuBarHeight = Module['menuBarHeight'];
       var menu = document.createElement('div');
       menu.className = 'menubar';
       menu.setAttribute('role', 'menubar');
@@ -356,9 +386,10 @@ var FormsWebLibrary = {
 
   forms_web_set_icon: function(rgba, width, height) {
     var pixels = HEAPU8.slice(rgba, rgba + width * height * 4);
-    // Made into a picture once the first board is on the screen: it is not needed before.
-    requestAnimationFrame(function() {
-      setTimeout(function() {
+    // Made into a picture once the first board is on the screen, when the page has nothing
+    // else to do: it is not needed before.
+    FormsWeb.afterFirstFrame(function() {
+      (window.requestIdleCallback || setTimeout)(function() {
         var canvas = document.createElement('canvas');
         canvas.width = width;
         canvas.height = height;
@@ -373,7 +404,7 @@ var FormsWebLibrary = {
           document.head.appendChild(link);
         }
         link.href = canvas.toDataURL('image/png');
-      }, 0);
+      });
     });
   },
 
@@ -383,9 +414,10 @@ var FormsWebLibrary = {
     if (f.isMain) {
       if (f.root.hidden) {
         // Not laid out before it is first shown: the form fills the page, which has no scroll
-        // bars of its own, and its client everything under the menu bar.
-        w = document.documentElement.clientWidth;
-        h = Math.max(0, document.documentElement.clientHeight - FormsWeb.menuBarHeight);
+        // bars of its own (so the window's inner size is the page's, known without a layout),
+        // and its client everything under the menu bar.
+        w = window.innerWidth;
+        h = Math.max(0, window.innerHeight - FormsWeb.menuBarHeight);
       } else {
         w = f.client.offsetWidth;
         h = f.client.offsetHeight;
@@ -412,8 +444,11 @@ var FormsWebLibrary = {
     f.surface.style.height = height + 'px';
     f.canvas.style.width = width + 'px';
     f.canvas.style.height = height + 'px';
-    f.canvas.width = Math.round(width * scale);
-    f.canvas.height = Math.round(height * scale);
+    // A new size, even the same one, makes the canvas a new backing store: the page's head made
+    // the board's at the size it expected.
+    var w = Math.round(width * scale), h = Math.round(height * scale);
+    if (f.canvas.width !== w) f.canvas.width = w;
+    if (f.canvas.height !== h) f.canvas.height = h;
     // The scroll bars the forms library decided on, not the browser's own choice.
     f.client.style.overflowY = vertical ? 'scroll' : 'hidden';
     f.client.style.overflowX = horizontal ? 'scroll' : 'hidden';
@@ -478,6 +513,7 @@ var FormsWebLibrary = {
     if (!FormsWeb.painted) {
       FormsWeb.painted = true;
       performance.mark('brisaque-first-paint');
+      FormsWeb.firstBoardDrawn();
     }
   },
 
