@@ -77,9 +77,12 @@ class Desktop:
         return open(os.path.join(self.log_dir, name), "ab")
 
     def _start_x(self):
+        # -noreset: a server left without clients (one game closed before the next starts)
+        # would otherwise reset itself, and refuse the next game's connection while it does.
         read, write = os.pipe()
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=(write,), stdout=self.log("xvfb.log"), stderr=subprocess.STDOUT)
         os.close(write)
         self.processes.append(xvfb)
