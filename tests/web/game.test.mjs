@@ -555,11 +555,10 @@ test('the page fetches only its own files, nothing once loaded, and stores nothi
       const cache = await caches.open(names[0]);
       return [names.length, (await cache.keys()).map((r) => new URL(r.url).pathname).sort()];
     });
-    assert.deepEqual(kept, [1, ['/LiberationSans-Bold.woff2', '/LiberationSans-Regular.woff2', '/brisaque.js',
-      '/brisaque.wasm', '/index.html']]);
+    assert.deepEqual(kept, [1, ['/brisaque.js', '/brisaque.wasm', '/index.html']]);
     const files = [...new Set(server.requests)].sort();
     for (const f of files) {
-      assert.match(f, /^\/(index\.html|brisaque\.(js|wasm)|LiberationSans-(Regular|Bold)\.woff2|sw\.js|manifest\.webmanifest|icon-(192|512|maskable-512)\.png)?$/);
+      assert.match(f, /^\/(index\.html|brisaque\.(js|wasm)|sw\.js|manifest\.webmanifest|icon-(192|512|maskable-512)\.png)?$/);
     }
     const external = await game.page.evaluate(() => performance.getEntriesByType('resource')
       .map((e) => e.name).filter((n) => !n.startsWith(location.origin) && !n.startsWith('data:')));
