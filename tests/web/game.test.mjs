@@ -124,7 +124,12 @@ test('start screen: pegs and discs to the pixel, counter, rules and buttons, at 
         canvas: [document.querySelector('canvas.board').width, document.querySelector('canvas.board').style.width],
         overflow: [getComputedStyle(document.querySelector('.client')).overflowX,
           getComputedStyle(document.querySelector('.client')).overflowY],
+        faces: [...document.fonts].filter((f) => f.family.replace(/"/g, '') === 'Liberation Sans' &&
+          f.status === 'loaded').map((f) => f.weight).sort(),
       }));
+      // The page's own faces, made from the bytes its module carries, were in before the game
+      // measured its captions: the pixels alone cannot tell, the machine has the same font.
+      assert.deepEqual(dom.faces, ['400', '700'], `${dpr}x the game's faces`);
       // The layout fits the page: no scroll bars (headless Chromium hides them, so asked of the
       // style), and the top-aligned bevel spans the client as its 1-pixel line under the menu.
       assert.deepEqual(dom.overflow, ['hidden', 'hidden'], `${dpr}x scroll bars`);
