@@ -46,9 +46,16 @@ std::vector<Control*> Form::TabOrder() const {
   for (const auto& c : controls_) {
     if (c->IsWindowed()) order.push_back(c.get());
   }
-  std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
-    return TabOrderOf(*a) < TabOrderOf(*b);
-  });
+  // Stable, as the tab order needs (controls of one TabOrder keep the order they were made in):
+  // an insertion sort, for a form's handful of windowed controls, rather than the library's
+  // merge sort, a tenth of the browser game's code for the C++ library.
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    Control* const control = order[i];
+    const int key = TabOrderOf(*control);
+    std::size_t j = i;
+    for (; j > 0 && TabOrderOf(*order[j - 1]) > key; --j) order[j] = order[j - 1];
+    order[j] = control;
+  }
   return order;
 }
 

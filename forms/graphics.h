@@ -52,13 +52,14 @@ struct Picture {
   int width = 0;
   int height = 0;
   std::vector<Color> pixels;
-  // Pixels that let the background show through (an XPM's "None").
-  std::vector<bool> transparent;
+  // Pixels that let the background show through (an XPM's "None"), one byte each: a packed
+  // vector<bool> costs the browser game more code than the icon's few hundred bytes it saves.
+  std::vector<std::uint8_t> transparent;
 
   bool Empty() const { return width <= 0 || height <= 0; }
   Color At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
   bool TransparentAt(int x, int y) const {
-    return !transparent.empty() && transparent[static_cast<std::size_t>(y * width + x)];
+    return !transparent.empty() && transparent[static_cast<std::size_t>(y * width + x)] != 0;
   }
 };
 

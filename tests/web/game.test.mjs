@@ -124,7 +124,12 @@ test('start screen: pegs and discs to the pixel, counter, rules and buttons, at 
         canvas: [document.querySelector('canvas.board').width, document.querySelector('canvas.board').style.width],
         overflow: [getComputedStyle(document.querySelector('.client')).overflowX,
           getComputedStyle(document.querySelector('.client')).overflowY],
+        faces: [...document.fonts].filter((f) => f.family.replace(/"/g, '') === 'Liberation Sans' &&
+          f.status === 'loaded').map((f) => f.weight).sort(),
       }));
+      // The page's own faces, made from the bytes its module carries, were in before the game
+      // measured its captions: the pixels alone cannot tell, the machine has the same font.
+      assert.deepEqual(dom.faces, ['400', '700'], `${dpr}x the game's faces`);
       // The layout fits the page: no scroll bars (headless Chromium hides them, so asked of the
       // style), and the top-aligned bevel spans the client as its 1-pixel line under the menu.
       assert.deepEqual(dom.overflow, ['hidden', 'hidden'], `${dpr}x scroll bars`);
@@ -555,11 +560,10 @@ test('the page fetches only its own files, nothing once loaded, and stores nothi
       const cache = await caches.open(names[0]);
       return [names.length, (await cache.keys()).map((r) => new URL(r.url).pathname).sort()];
     });
-    assert.deepEqual(kept, [1, ['/LiberationSans-Bold.woff2', '/LiberationSans-Regular.woff2', '/brisaque.js',
-      '/brisaque.wasm', '/index.html']]);
+    assert.deepEqual(kept, [1, ['/brisaque.js', '/brisaque.wasm', '/index.html']]);
     const files = [...new Set(server.requests)].sort();
     for (const f of files) {
-      assert.match(f, /^\/(index\.html|brisaque\.(js|wasm)|LiberationSans-(Regular|Bold)\.woff2|sw\.js|manifest\.webmanifest|icon-(192|512|maskable-512)\.png)?$/);
+      assert.match(f, /^\/(index\.html|brisaque\.(js|wasm)|sw\.js|manifest\.webmanifest|icon-(192|512|maskable-512)\.png)?$/);
     }
     const external = await game.page.evaluate(() => performance.getEntriesByType('resource')
       .map((e) => e.name).filter((n) => !n.startsWith(location.origin) && !n.startsWith('data:')));

@@ -148,7 +148,7 @@ test('after one visit the page reloads and plays with the network cut, from its 
       const names = Object.keys(kept);
       assert.equal(names.length, 1, JSON.stringify(names));
       assert.deepEqual(kept[names[0]].map((p) => p.replace(/\?v=[0-9a-f]{12}$/, '')), [
-        'LiberationSans-Bold.woff2', 'LiberationSans-Regular.woff2', 'brisaque.js', 'brisaque.wasm', 'index.html',
+        'brisaque.js', 'brisaque.wasm', 'index.html',
       ].map((f) => base + f));
 
       const requested = [];
