@@ -266,7 +266,7 @@ var FormsWebLibrary = {
       var close = document.createElement('button');
       close.type = 'button';
       close.className = 'close';
-      close.textContent = '\u00d7';
+      close.textContent = "\u00d7";
       close.setAttribute('aria-label', 'Fermer');
       close.tabIndex = -1;
       close.addEventListener('click', function() {
