@@ -11,6 +11,7 @@
 #include "tests/window/board_picture.h"
 #include "tests/window/expected_layout.h"
 #include "tests/window/game_test.h"
+#include "tests/window/harness/run_config.h"
 #include "tests/window/player.h"
 
 namespace wintest {
@@ -111,6 +112,11 @@ TEST_F(KeyMoves, AHeldPegKeyTakesTheDiscOnce) {
 // A peg key held while another program takes the keyboard, and let go there: the game never
 // sees that release, yet the key's next press back in the game is a press, not a repeat.
 TEST_F(KeyMoves, AKeyLetGoInAnotherProgramPlaysWhenPressedAgain) {
+  if (CurrentRunConfig().WindowsGame()) {
+    GTEST_SKIP() << "without a window manager, Wine gives a window the keyboard back some time "
+                    "after it is told to, and nothing outside it shows when: a key pressed "
+                    "before then is lost whatever the game does";
+  }
   const Stacks start = StartingStacks(expected::StartDiscs);
   x11::XScreen& screen = Game().Screen();
   const x11::WindowId window = Game().MainWindow().id;
