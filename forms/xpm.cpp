@@ -129,14 +129,24 @@ Picture PictureFromXpm(const char* const* lines, int lineCount) {
   picture.height = height;
   picture.pixels.reserve(static_cast<std::size_t>(width * height));
   picture.transparent.reserve(static_cast<std::size_t>(width * height));
+  // A row is mostly runs of one colour: the last pixel's entry is tried before the palette,
+  // which the browser game, decoding its icon as it starts, would otherwise search a thousand
+  // times.
+  std::string_view lastKey;
+  const Entry* last = nullptr;
   for (int y = 0; y < height; ++y) {
     const char* row = lines[1 + colorCount + y];
     if (std::strlen(row) < cpp * static_cast<std::size_t>(width)) throw Exception("XPM: short row");
     for (int x = 0; x < width; ++x) {
-      const auto it = palette.find(std::string_view(row + static_cast<std::size_t>(x) * cpp, cpp));
-      if (it == palette.end()) throw Exception("XPM: unknown pixel");
-      picture.pixels.push_back(it->second.color);
-      picture.transparent.push_back(it->second.none);
+      const std::string_view key(row + static_cast<std::size_t>(x) * cpp, cpp);
+      if (last == nullptr || key != lastKey) {
+        const auto it = palette.find(key);
+        if (it == palette.end()) throw Exception("XPM: unknown pixel");
+        lastKey = key;
+        last = &it->second;
+      }
+      picture.pixels.push_back(last->color);
+      picture.transparent.push_back(last->none);
     }
   }
   return picture;

@@ -245,19 +245,33 @@ void BusConnection::Readable(int, void* self) {
   }
 }
 
+dbus::Message BusConnection::Next(std::uint8_t type, std::string_view signature,
+                                  std::string body) {
+  dbus::Message m;
+  m.type = type;
+  m.serial = ++serial_;
+  m.signature = signature;
+  m.body = std::move(body);
+  return m;
+}
+
+dbus::Message BusConnection::AnswerTo(const dbus::Message& call, std::uint8_t type,
+                                      std::string_view signature, std::string body) {
+  dbus::Message m = Next(type, signature, std::move(body));
+  m.replySerial = call.serial;
+  m.destination = call.sender;
+  return m;
+}
+
 void BusConnection::Call(std::string_view destination, std::string_view path,
                          std::string_view interface, std::string_view member,
                          std::string_view signature, std::string body, ReplyHandler reply) {
   if (fd_ < 0) return;
-  dbus::Message m;
-  m.type = dbus::MethodCall;
-  m.serial = ++serial_;
+  dbus::Message m = Next(dbus::MethodCall, signature, std::move(body));
   m.destination = destination;
   m.path = path;
   m.interface = interface;
   m.member = member;
-  m.signature = signature;
-  m.body = std::move(body);
   if (reply) {
     pending_[m.serial] = std::move(reply);
   } else {
@@ -269,42 +283,25 @@ void BusConnection::Call(std::string_view destination, std::string_view path,
 void BusConnection::Return(const dbus::Message& call, std::string_view signature,
                            std::string body) {
   if ((call.flags & dbus::NoReplyExpected) != 0) return;
-  dbus::Message m;
-  m.type = dbus::MethodReturn;
-  m.serial = ++serial_;
-  m.replySerial = call.serial;
-  m.destination = call.sender;
-  m.signature = signature;
-  m.body = std::move(body);
-  Send(std::move(m));
+  Send(AnswerTo(call, dbus::MethodReturn, signature, std::move(body)));
 }
 
 void BusConnection::Fail(const dbus::Message& call, std::string_view name, std::string_view text) {
   if ((call.flags & dbus::NoReplyExpected) != 0) return;
-  dbus::Message m;
-  m.type = dbus::Error;
-  m.serial = ++serial_;
-  m.replySerial = call.serial;
-  m.destination = call.sender;
-  m.errorName = name;
-  m.signature = "s";
   dbus::Writer w;
   w.String(text);
-  m.body = std::move(w.bytes);
+  dbus::Message m = AnswerTo(call, dbus::Error, "s", std::move(w.bytes));
+  m.errorName = name;
   Send(std::move(m));
 }
 
 void BusConnection::Emit(std::string_view path, std::string_view interface, std::string_view member,
                          std::string_view signature, std::string body) {
   if (fd_ < 0) return;
-  dbus::Message m;
-  m.type = dbus::Signal;
-  m.serial = ++serial_;
+  dbus::Message m = Next(dbus::Signal, signature, std::move(body));
   m.path = path;
   m.interface = interface;
   m.member = member;
-  m.signature = signature;
-  m.body = std::move(body);
   Send(std::move(m));
 }
 

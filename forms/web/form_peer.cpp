@@ -50,18 +50,26 @@ WebFormPeer::WebFormPeer(Form& form, int id, bool mainForm)
     }
   }
   if (mainForm && !form.Icon.Empty()) {
-    std::vector<unsigned char> rgba;
+    constexpr std::size_t BytesPerPixel = 4;
+    constexpr unsigned char Opaque = 255;
+    std::vector<unsigned char> rgba(form.Icon.pixels.size() * BytesPerPixel);
+    unsigned char* out = rgba.data();
     for (int y = 0; y < form.Icon.height; ++y) {
-      for (int x = 0; x < form.Icon.width; ++x) {
+      for (int x = 0; x < form.Icon.width; ++x, out += BytesPerPixel) {
         const Color c = form.Icon.At(x, y);
-        rgba.insert(
-            rgba.end(),
-            {c.r, c.g, c.b, static_cast<unsigned char>(form.Icon.TransparentAt(x, y) ? 0 : 255)});
+        out[0] = c.r;
+        out[1] = c.g;
+        out[2] = c.b;
+        out[3] = form.Icon.TransparentAt(x, y) ? 0 : Opaque;
       }
     }
     forms_web_set_icon(rgba.data(), form.Icon.width, form.Icon.height);
   }
+  // The page takes the elements in tab order once they are all made, not once per element.
+  realizing_ = true;
   for (const auto& control : form.Controls()) ControlAdded(*control);
+  realizing_ = false;
+  SyncTabOrder();
   ViewportChanged();
 }
 
@@ -132,6 +140,7 @@ void WebFormPeer::Sync(Control& control) {
 }
 
 void WebFormPeer::SyncTabOrder() {
+  if (realizing_) return;
   std::vector<int> order;
   for (const Control* control : form_.TabOrder()) {
     if (const auto it = controlIds_.find(control); it != controlIds_.end()) {

@@ -52,6 +52,8 @@ class WebFormPeer : public FormPeer {
   bool mainForm_;
   bool shown_ = false;
   bool waitingModal_ = false;
+  // The constructor is making the elements of the form's controls.
+  bool realizing_ = false;
   std::map<const Control*, int> controlIds_;
   // The controls in the order the page has their elements.
   std::vector<int> tabOrder_;

@@ -259,6 +259,26 @@ TEST(Xpm, ReadsTheIconAndRejectsBrokenPictures) {
   EXPECT_THROW(forms::PictureFromXpm(good, 3), forms::Exception);
 }
 
+// Pixels of two characters that share their first one, in runs and alone, and an unknown one
+// right after a run of a known one.
+TEST(Xpm, TellsApartPixelsThatShareCharacters) {
+  const char* const xpm[] = {"6 2 3 2", "ab c #FF0000", "ac c #00FF00", "ba c None",
+                             "ababacabacba", "acacacacacab"};
+  const forms::Picture p = forms::PictureFromXpm(xpm, 6);
+  const std::vector<forms::Color> row0{forms::colors::Red,  forms::colors::Red,
+                                       forms::colors::Lime, forms::colors::Red,
+                                       forms::colors::Lime, forms::colors::Black};
+  for (int x = 0; x < 6; ++x) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(p.At(x, 0), row0[static_cast<std::size_t>(x)]);
+    EXPECT_EQ(p.TransparentAt(x, 0), x == 5);
+  }
+  EXPECT_EQ(p.At(4, 1), forms::colors::Lime);
+  EXPECT_EQ(p.At(5, 1), forms::colors::Red);
+  const char* const unknownAfterRun[] = {"3 1 1 2", "ab c #FF0000", "ababaa"};
+  EXPECT_THROW(forms::PictureFromXpm(unknownAfterRun, 3), forms::Exception);
+}
+
 TEST(Xpm, ReadsHeaderNumbersAndColourWordsAsWhitespaceSeparated) {
   struct Case {
     const char* header;
