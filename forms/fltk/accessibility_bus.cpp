@@ -245,8 +245,7 @@ void BusConnection::Readable(int, void* self) {
   }
 }
 
-dbus::Message BusConnection::Next(std::uint8_t type, std::string_view signature,
-                                  std::string body) {
+dbus::Message BusConnection::Next(std::uint8_t type, std::string_view signature, std::string body) {
   dbus::Message m;
   m.type = type;
   m.serial = ++serial_;

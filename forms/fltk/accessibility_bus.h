@@ -51,8 +51,8 @@ class BusConnection {
   // A message of `type` with the connection's next serial.
   dbus::Message Next(std::uint8_t type, std::string_view signature, std::string body);
   // A return or an error for `call`, addressed to its sender.
-  dbus::Message AnswerTo(const dbus::Message& call, std::uint8_t type,
-                         std::string_view signature, std::string body);
+  dbus::Message AnswerTo(const dbus::Message& call, std::uint8_t type, std::string_view signature,
+                         std::string body);
   void Send(dbus::Message m);
   void Flush();
   void Lost();

@@ -262,8 +262,8 @@ TEST(Xpm, ReadsTheIconAndRejectsBrokenPictures) {
 // Pixels of two characters that share their first one, in runs and alone, and an unknown one
 // right after a run of a known one.
 TEST(Xpm, TellsApartPixelsThatShareCharacters) {
-  const char* const xpm[] = {"6 2 3 2", "ab c #FF0000", "ac c #00FF00", "ba c None",
-                             "ababacabacba", "acacacacacab"};
+  const char* const xpm[] = {"6 2 3 2",   "ab c #FF0000", "ac c #00FF00",
+                             "ba c None", "ababacabacba", "acacacacacab"};
   const forms::Picture p = forms::PictureFromXpm(xpm, 6);
   const std::vector<forms::Color> row0{forms::colors::Red,  forms::colors::Red,
                                        forms::colors::Lime, forms::colors::Red,
