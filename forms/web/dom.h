@@ -33,8 +33,11 @@ void forms_web_set_tab_order(int form, const int* controls, int count);
 void forms_web_remove_control(int form, int control);
 void forms_web_set_icon(const unsigned char* rgba, int width, int height);
 
-// Fills `out` with the client area's full width and height and the scroll bars' thickness.
+// Fills `out` with the client area's full width and height.
 void forms_web_client_size(int form, int* out);
+// How thick the form's scroll bars are (0 for a dialog, whose client never scrolls). Measuring
+// it costs the page a layout: asked only of content larger than the client.
+int forms_web_scroll_bar_thickness(int form);
 double forms_web_device_pixel_ratio();
 void forms_web_set_surface(int form, int width, int height, double scale, int verticalBar,
                            int horizontalBar);

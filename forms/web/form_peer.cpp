@@ -193,12 +193,10 @@ void WebFormPeer::AfterEvent() {
 }
 
 void WebFormPeer::ViewportChanged() {
-  int size[4] = {};
+  int size[2] = {};
   forms_web_client_size(id_, size);
   fullWidth_ = size[0];
   fullHeight_ = size[1];
-  barWidth_ = size[2];
-  barHeight_ = size[3];
   extent_ = {0, 0, -1, -1};
   UpdateLayout();
 }
@@ -208,8 +206,11 @@ void WebFormPeer::UpdateLayout() {
   const double scale = PageScale();
   if (extent == extent_ && scale == scale_) return;
   extent_ = extent;
-  const ScrollBarLayout bars = LayOutScrollBars(extent.Right(), extent.Bottom(), fullWidth_,
-                                                fullHeight_, barWidth_, barHeight_);
+  // Content that fits shows no scroll bars, whatever their thickness.
+  const bool fits = extent.Right() <= fullWidth_ && extent.Bottom() <= fullHeight_;
+  const int bar = fits ? 0 : forms_web_scroll_bar_thickness(id_);
+  const ScrollBarLayout bars =
+      LayOutScrollBars(extent.Right(), extent.Bottom(), fullWidth_, fullHeight_, bar, bar);
   const int width = std::max(extent.Right(), bars.innerWidth);
   const int height = std::max(extent.Bottom(), bars.innerHeight);
   if (width != surfaceWidth_ || height != surfaceHeight_ || scale != scale_ ||

@@ -60,8 +60,8 @@ class WebFormPeer : public FormPeer {
   AccessibleMirror mirror_;
   int nextControlId_ = 1;
   Rect dirty_;
-  // The client area as the page has it: full size and the scroll bars' thickness.
-  int fullWidth_ = 0, fullHeight_ = 0, barWidth_ = 0, barHeight_ = 0;
+  // The client area's full size as the page has it.
+  int fullWidth_ = 0, fullHeight_ = 0;
   // What the last layout gave.
   Rect extent_{0, 0, -1, -1};
   int surfaceWidth_ = 0, surfaceHeight_ = 0;

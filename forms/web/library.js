@@ -110,12 +110,9 @@ var FormsWebLibrary = {
     drain: function() {
       while (!FormsWeb.busy && FormsWeb.queue.length > 0) FormsWeb.run(FormsWeb.queue.shift());
     },
-    // The page's head measures it while the page is empty; measured here, the probe would cost
-    // a layout of all the game's elements.
+    // Measured once, when the game first has content larger than the page: the probe costs a
+    // layout of the page, which a page that fits never pays.
     scrollBarThickness: function() {
-      if (FormsWeb.barThickness < 0 && Module['scrollBarThickness'] >= 0) {
-        FormsWeb.barThickness = Module['scrollBarThickness'];
-      }
       if (FormsWeb.barThickness < 0) {
         var probe = document.createElement('div');
         probe.style.cssText = 'position:absolute;top:-200px;width:100px;height:100px;overflow:scroll';
@@ -410,7 +407,7 @@ var FormsWebLibrary = {
 
   forms_web_client_size: function(id, out) {
     var f = FormsWeb.forms[id];
-    var w, h, bar;
+    var w, h;
     if (f.isMain) {
       if (f.root.hidden) {
         // Not laid out before it is first shown: the form fills the page, which has no scroll
@@ -422,16 +419,16 @@ var FormsWebLibrary = {
         w = f.client.offsetWidth;
         h = f.client.offsetHeight;
       }
-      bar = FormsWeb.scrollBarThickness();
     } else {
       w = f.designWidth;
       h = f.designHeight;
-      bar = 0;
     }
     HEAP32[out >> 2] = w;
     HEAP32[(out >> 2) + 1] = h;
-    HEAP32[(out >> 2) + 2] = bar;
-    HEAP32[(out >> 2) + 3] = bar;
+  },
+
+  forms_web_scroll_bar_thickness: function(id) {
+    return FormsWeb.forms[id].isMain ? FormsWeb.scrollBarThickness() : 0;
   },
 
   forms_web_device_pixel_ratio: function() {
