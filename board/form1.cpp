@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/board_constants.h"
+#include "board/decimal.h"
 #include "forms/bound.h"
 #include "resources/icon.h"
 #include "resources/main_window_layout.h"
@@ -108,5 +109,5 @@ PegStack& TForm1::Peg(std::int32_t n) {
 }
 
 void TForm1::ShowMoveCount() {
-  Label2->SetCaption(std::to_string(MoveCount));
+  Label2->SetCaption(board::Decimal(MoveCount));
 }
