@@ -70,7 +70,9 @@ void TForm1::SetUpAccessibleBoard() {
                            .DoDefault = [this, n] { PegKey(n); },
                            .ActionName = std::string(speech::PegAction)});
   }
-  AccessibleGroups = {std::move(board)};
+  // Moved in: a braced list would copy it, handlers and all.
+  AccessibleGroups.clear();
+  AccessibleGroups.push_back(std::move(board));
   // The counter's number is named by the sentence it completes; its caption then says nothing
   // the number's name does not.
   Label3->SetAccessibleHidden(true);

@@ -1,9 +1,10 @@
 #include "board/form1.h"
 
-#include <functional>
 #include <string>
 
 #include "board/board_constants.h"
+#include "board/decimal.h"
+#include "forms/bound.h"
 #include "resources/icon.h"
 #include "resources/main_window_layout.h"
 
@@ -48,9 +49,9 @@ TForm1::TForm1() {
   Shape2 = MakeShape(*this, ui::Shape2);
   Shape3 = MakeShape(*this, ui::Shape3);
   Shape4 = MakeShape(*this, ui::Shape4);
-  Shape4->OnMouseDown = std::bind_front(&TForm1::Shape4MouseDown, this);
-  Shape4->OnMouseMove = std::bind_front(&TForm1::Shape4MouseMove, this);
-  Shape4->OnMouseUp = std::bind_front(&TForm1::Shape4MouseUp, this);
+  Shape4->OnMouseDown = forms::Bind(this, &TForm1::Shape4MouseDown);
+  Shape4->OnMouseMove = forms::Bind(this, &TForm1::Shape4MouseMove);
+  Shape4->OnMouseUp = forms::Bind(this, &TForm1::Shape4MouseUp);
   Label1 = MakeLabel(*this, ui::Label1);
   Label2 = MakeLabel(*this, ui::Label2);
   Label3 = MakeLabel(*this, ui::Label3);
@@ -58,29 +59,29 @@ TForm1::TForm1() {
   Bevel1->SetHeight(ui::Bevel1Height);
   Bevel1->SetAlign(forms::Align::Top);
   Button1 = MakeButton(*this, ui::Button1);
-  Button1->OnClick = std::bind_front(&TForm1::Button1Click, this);
+  Button1->OnClick = forms::Bind(this, &TForm1::Button1Click);
   Memo1 = &Create<forms::Memo>();
   Memo1->SetBounds(ui::Memo1.bounds);
   Memo1->SetFont(ui::Memo1.font);
   Memo1->TabOrder = ui::Memo1.tabOrder;
   Memo1->SetLines({ui::Memo1.lines.begin(), ui::Memo1.lines.end()});
-  Memo1->OnMouseDown = std::bind_front(&TForm1::Memo1MouseDown, this);
+  Memo1->OnMouseDown = forms::Bind(this, &TForm1::Memo1MouseDown);
   Button2 = MakeButton(*this, ui::Button2);
-  Button2->OnClick = std::bind_front(&TForm1::Button2Click, this);
+  Button2->OnClick = forms::Bind(this, &TForm1::Button2Click);
   Button3 = MakeButton(*this, ui::Button3);
-  Button3->OnClick = std::bind_front(&TForm1::Button3Click, this);
+  Button3->OnClick = forms::Bind(this, &TForm1::Button3Click);
   Button4 = MakeButton(*this, ui::Button4);
-  Button4->OnClick = std::bind_front(&TForm1::Button4Click, this);
+  Button4->OnClick = forms::Bind(this, &TForm1::Button4Click);
   Button5 = MakeButton(*this, ui::Button5);
-  Button5->OnClick = std::bind_front(&TForm1::Button5Click, this);
+  Button5->OnClick = forms::Bind(this, &TForm1::Button5Click);
 
   MainMenu1 = &CreateMenu();
   About1 = &MainMenu1->Add(ui::About1Caption);
-  About1->OnClick = std::bind_front(&TForm1::About1Click, this);
+  About1->OnClick = forms::Bind(this, &TForm1::About1Click);
   Menu = MainMenu1;
 
-  OnCreate = std::bind_front(&TForm1::FormCreate, this);
-  OnKeyDown = std::bind_front(&TForm1::FormKeyDown, this);
+  OnCreate = forms::Bind(this, &TForm1::FormCreate);
+  OnKeyDown = forms::Bind(this, &TForm1::FormKeyDown);
 }
 
 void TForm1::FormCreate(forms::Component&) {
@@ -108,5 +109,5 @@ PegStack& TForm1::Peg(std::int32_t n) {
 }
 
 void TForm1::ShowMoveCount() {
-  Label2->SetCaption(std::to_string(MoveCount));
+  Label2->SetCaption(board::Decimal(MoveCount));
 }

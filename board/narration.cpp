@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "board/decimal.h"
 #include "resources/speech_texts.h"
 
 namespace board {
@@ -26,7 +27,7 @@ std::string Fill(std::string_view text, std::initializer_list<std::string> value
 }
 
 std::string Number(std::int32_t n) {
-  return std::to_string(n);
+  return Decimal(n);
 }
 
 }  // namespace

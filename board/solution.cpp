@@ -2,6 +2,7 @@
 #include <string>
 
 #include "board/board_constants.h"
+#include "board/decimal.h"
 #include "board/form1.h"
 #include "resources/main_window_layout.h"
 
@@ -38,7 +39,7 @@ void TForm1::PlaySolution(bool showReplay) {
   StepIndex = 0;
   RecordMoves(DiscCount, 1, 3);
   for (std::int32_t k = 1; k <= SolutionLength; ++k) {
-    Label2->SetCaption(std::to_string(k) + "*");
+    Label2->SetCaption(board::Decimal(k) + "*");
     if (showReplay) Repaint();
     ApplyRecordedMove(k);
   }
@@ -72,7 +73,7 @@ void TForm1::Button5Click(forms::Component& Sender) {
     Report(over);
     return;
   }
-  Label2->SetCaption(std::to_string(StepIndex) + "*");
+  Label2->SetCaption(board::Decimal(StepIndex) + "*");
   const SolutionMove& move = Solution[static_cast<std::size_t>(StepIndex)];
   const PegStack& source = Peg(move.from);
   const std::int32_t width = source.widths[static_cast<std::size_t>(source.count)];

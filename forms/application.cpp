@@ -57,7 +57,7 @@ void Application::ShowException(const std::exception& e) {
   }
 }
 
-void RunGuarded(const std::function<void()>& handler) {
+void RunGuarded(FunctionRef<void()> handler) {
   try {
     handler();
   } catch (const std::exception& e) {

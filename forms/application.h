@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "forms/form.h"
+#include "forms/function_ref.h"
 #include "forms/peer.h"
 
 namespace forms {
@@ -60,6 +61,6 @@ class Application {
 
 // Runs an event handler the way the event loop does: an exception that escapes it is shown
 // in the error box and the program goes on.
-void RunGuarded(const std::function<void()>& handler);
+void RunGuarded(FunctionRef<void()> handler);
 
 }  // namespace forms

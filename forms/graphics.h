@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "forms/function_ref.h"
 #include "forms/geometry.h"
 
 namespace forms {
@@ -67,7 +67,7 @@ struct Picture {
 // opaque pixels of a row to `fill` as one rectangle; transparent pixels are skipped, so they
 // leave whatever is below them.
 void ForEachPictureRun(const Rect& at, const Picture& picture,
-                       const std::function<void(const Rect&, Color)>& fill);
+                       FunctionRef<void(const Rect&, Color)> fill);
 
 // Reads the XPM 3 text form (the strings of a C array, without the C syntax). Throws
 // forms::Exception when the picture is malformed.

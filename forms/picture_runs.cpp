@@ -3,7 +3,7 @@
 namespace forms {
 
 void ForEachPictureRun(const Rect& at, const Picture& picture,
-                       const std::function<void(const Rect&, Color)>& fill) {
+                       FunctionRef<void(const Rect&, Color)> fill) {
   if (picture.Empty() || at.Empty()) return;
   for (int py = 0; py < picture.height; ++py) {
     const int top = at.top + py * at.height / picture.height;

@@ -86,8 +86,8 @@ WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64 wixl msitools)
 WINDOWS_TEST_PACKAGES=(googletest wine wine64 python3 dpkg-dev xvfb)
 # What the browser game needs: Emscripten (with Debian's Node.js), terser to shorten its script,
 # and fonttools with Brotli to cut Liberation Sans down to the game's characters as WOFF2.
-WEB_BUILD_PACKAGES=(emscripten nodejs terser cmake make python3 python3-fonttools python3-brotli
-  fonts-liberation2)
+WEB_BUILD_PACKAGES=(emscripten binaryen nodejs terser cmake make python3 python3-fonttools
+  python3-brotli fonts-liberation2)
 # What its tests and benchmark add: Debian's Chromium, driven from Node.js with a DevTools
 # protocol client that npm installs. Debian's npm, unless the Node.js installed brings its own
 # (NodeSource's does, and its package conflicts with Debian's npm).

@@ -67,10 +67,12 @@ export async function launchBrowser() {
   return browser;
 }
 
-// A fresh page with the game loaded and its first board painted.
-export async function openGame(browser, url, { width = 800, height = 600, dpr = 1 } = {}) {
+// A fresh page with the game loaded and its first board painted. `init`, a function, runs in
+// the page before any of the page's own scripts.
+export async function openGame(browser, url, { width = 800, height = 600, dpr = 1, init } = {}) {
   const page = await browser.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: dpr, hasTouch: true });
+  if (init) await page.evaluateOnNewDocument(init);
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => performance.getEntriesByName('brisaque-first-paint').length > 0);
   await settle(page);

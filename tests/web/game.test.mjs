@@ -1,6 +1,7 @@
 // The browser game in Debian's headless Chromium, played with real input events sent through
 // the DevTools protocol (mouse, touch, keys) and judged by screenshots of the page.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { at, closeGame, launchBrowser, openGame, pixelAt, screenshot, settle, startServer } from './browser.mjs';
 import { boardMismatches, discsOn, startPegs } from './board.mjs';
@@ -365,6 +366,84 @@ test('keys: a held disc rises, a refused key move counts, 30 keys solve four dis
     image = await screenshot(game);
     assertBoard(image, game, [[], [], [0, 1, 2, 3]], 'after the help', { left: 136, top: 80, right: 300, bottom: 104 });
     assert.equal(await counterShows(game, image, '15'), true);
+  });
+});
+
+// The characters each face of the game's font was cut to: scripts/build-web keeps the lists
+// beside the faces.
+const FacesDir = new URL('../../build/web-cmake/faces/', import.meta.url);
+const faceCharacters = (face) => new Set(readFileSync(new URL(`LiberationSans-${face}.txt`, FacesDir), 'utf8'));
+
+// Notes every text drawn on a canvas, with its font, from before the page's own scripts run.
+function noteCanvasTexts() {
+  window.textsDrawn = [];
+  const fillText = CanvasRenderingContext2D.prototype.fillText;
+  CanvasRenderingContext2D.prototype.fillText = function (text, ...rest) {
+    window.textsDrawn.push([this.font, String(text)]);
+    return fillText.call(this, text, ...rest);
+  };
+}
+
+// The texts of the page's elements written in the game's font and not transparent (the screen
+// readers' stand-ins), with their weight: the menu, the buttons, the rules box, title bars.
+const pageTexts = (game) => game.page.evaluate(() => {
+  const shown = [];
+  for (const el of document.querySelectorAll('body *')) {
+    const style = getComputedStyle(el);
+    if (!style.fontFamily.includes('Liberation Sans') || style.color === 'rgba(0, 0, 0, 0)') continue;
+    const text = el instanceof HTMLTextAreaElement ? el.value
+      : [...el.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE).map((n) => n.data).join('');
+    if (text.trim()) shown.push([`${style.fontWeight} ${style.fontSize} Liberation Sans`, text]);
+  }
+  return shown;
+});
+
+test('every character the game shows in its font is in the face it is shown in', async () => {
+  const faces = { Regular: faceCharacters('Regular'), Bold: faceCharacters('Bold') };
+  await withGame({ init: noteCanvasTexts }, async (game) => {
+    const shown = await pageTexts(game);
+    const k = game.page.keyboard;
+    // Every digit of the counter, and the win message: four discs solved by keys.
+    await game.page.focus('#form-main .surface > button');
+    const solve = (n, a, b) => (n === 0 ? [] : [...solve(n - 1, a, 3 - a - b), [a, b], ...solve(n - 1, 3 - a - b, b)]);
+    for (const [a, b] of solve(4, 0, 2)) {
+      await k.press(String(a + 1));
+      await k.press(String(b + 1));
+    }
+    await settle(game.page);
+    // The help and the About box: their title bars, texts and buttons.
+    await k.press('F1');
+    await settle(game.page);
+    shown.push(...await pageTexts(game));
+    await k.press('Escape');
+    await settle(game.page);
+    await click(game, 'About');
+    shown.push(...await pageTexts(game));
+    await k.press('Escape');
+    await settle(game.page);
+    // A step's number, with its star.
+    await click(game, 'Remise à Zéro');
+    await pressRules(game, ...HiddenSpot);
+    await click(game, 'Pas à Pas');
+    shown.push(...await pageTexts(game));
+    const drawn = (await game.page.evaluate(() => window.textsDrawn))
+      .filter(([font]) => font.includes('Liberation Sans'));
+
+    const all = [...shown, ...drawn];
+    const seen = (weight, pattern) => all.some(([font, text]) => weight.test(font) && pattern.test(text));
+    const bold = /\bbold\b|\b[6-9]00\b/;
+    const regular = /^(?!.*(\bbold\b|\b[6-9]00\b))/;
+    assert.ok(seen(bold, /GAGNE/) && seen(bold, /^15$/) && seen(bold, /^1\*$/) && seen(bold, /^Aide$/) &&
+      seen(bold, /disques/) && seen(regular, /Remise/) && seen(regular, /Échap/),
+      'the texts looked at were shown in their weights');
+    const missing = new Set();
+    for (const [font, text] of all) {
+      const face = bold.test(font) ? 'Bold' : 'Regular';
+      for (const ch of text) {
+        if (ch >= ' ' && !faces[face].has(ch)) missing.add(`${face} lacks ${JSON.stringify(ch)} of ${JSON.stringify(text)}`);
+      }
+    }
+    assert.deepEqual([...missing], []);
   });
 });
 
