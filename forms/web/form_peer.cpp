@@ -66,9 +66,7 @@ WebFormPeer::WebFormPeer(Form& form, int id, bool mainForm)
     forms_web_set_icon(rgba.data(), form.Icon.width, form.Icon.height);
   }
   // The page takes the elements in tab order once they are all made, not once per element.
-  realizing_ = true;
-  for (const auto& control : form.Controls()) ControlAdded(*control);
-  realizing_ = false;
+  for (const auto& control : form.Controls()) MakeElement(*control);
   SyncTabOrder();
   ViewportChanged();
 }
@@ -96,11 +94,15 @@ void WebFormPeer::RepaintNow() {
   forms_web_wait_frame();
 }
 
-void WebFormPeer::ControlAdded(Control& control) {
-  if (!control.IsWindowed() || controlIds_.contains(&control)) return;
+bool WebFormPeer::MakeElement(Control& control) {
+  if (!control.IsWindowed() || controlIds_.contains(&control)) return false;
   controlIds_[&control] = nextControlId_++;
   Sync(control);
-  SyncTabOrder();
+  return true;
+}
+
+void WebFormPeer::ControlAdded(Control& control) {
+  if (MakeElement(control)) SyncTabOrder();
 }
 
 void WebFormPeer::ControlRemoved(Control& control) {
@@ -140,7 +142,6 @@ void WebFormPeer::Sync(Control& control) {
 }
 
 void WebFormPeer::SyncTabOrder() {
-  if (realizing_) return;
   std::vector<int> order;
   for (const Control* control : form_.TabOrder()) {
     if (const auto it = controlIds_.find(control); it != controlIds_.end()) {

@@ -42,6 +42,8 @@ class WebFormPeer : public FormPeer {
   void AfterEvent();
 
  private:
+  // Gives a windowed control its element, once; false if it needs none or has one.
+  bool MakeElement(Control& control);
   void Sync(Control& control);
   void SyncTabOrder();
   void UpdateLayout();
@@ -52,8 +54,6 @@ class WebFormPeer : public FormPeer {
   bool mainForm_;
   bool shown_ = false;
   bool waitingModal_ = false;
-  // The constructor is making the elements of the form's controls.
-  bool realizing_ = false;
   std::map<const Control*, int> controlIds_;
   // The controls in the order the page has their elements.
   std::vector<int> tabOrder_;
