@@ -39,8 +39,9 @@ void forms_web_client_size(int form, int* out);
 // it costs the page a layout: asked only of content larger than the client.
 int forms_web_scroll_bar_thickness(int form);
 double forms_web_device_pixel_ratio();
-void forms_web_set_surface(int form, int width, int height, double scale, int verticalBar,
-                           int horizontalBar);
+// The surface is the form's scrolled content; its canvas covers the top `canvasHeight` of it.
+void forms_web_set_surface(int form, int width, int height, int canvasHeight, double scale,
+                           int verticalBar, int horizontalBar);
 
 void forms_web_paint_begin(int form, int x, int y, int width, int height, int color);
 void forms_web_clip_push(int x, int y, int width, int height);

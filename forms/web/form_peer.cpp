@@ -22,6 +22,17 @@ std::vector<WebFormPeer*>& Peers() {
   return peers;
 }
 
+// The bottom of what the form paints on its canvas (shapes, labels, bevels), in client pixels.
+int PaintedBottom(const Form& form) {
+  int bottom = 0;
+  for (const auto& control : form.Controls()) {
+    if (control->Showing() && !control->IsWindowed()) {
+      bottom = std::max(bottom, control->ClientBounds().Bottom());
+    }
+  }
+  return bottom;
+}
+
 }  // namespace
 
 double PageScale() {
@@ -205,7 +216,8 @@ void WebFormPeer::ViewportChanged() {
 void WebFormPeer::UpdateLayout() {
   const Rect extent = form_.ContentExtent();
   const double scale = PageScale();
-  if (extent == extent_ && scale == scale_) return;
+  const int painted = PaintedBottom(form_);
+  if (extent == extent_ && scale == scale_ && painted <= canvasHeight_) return;
   extent_ = extent;
   // Content that fits shows no scroll bars, whatever their thickness.
   const bool fits = extent.Right() <= fullWidth_ && extent.Bottom() <= fullHeight_;
@@ -214,17 +226,23 @@ void WebFormPeer::UpdateLayout() {
       LayOutScrollBars(extent.Right(), extent.Bottom(), fullWidth_, fullHeight_, bar, bar);
   const int width = std::max(extent.Right(), bars.innerWidth);
   const int height = std::max(extent.Bottom(), bars.innerHeight);
-  if (width != surfaceWidth_ || height != surfaceHeight_ || scale != scale_ ||
-      bars.vertical != verticalBar_ || bars.horizontal != horizontalBar_) {
+  // The canvas covers what is painted, not the page's empty rest: the browser makes and hands
+  // over a canvas in a time that grows with its pixels, and the first board waits for both.
+  // Once a disc is dragged lower it takes the whole surface, so that a drag remakes it once.
+  if (canvasHeight_ > 0 && painted > canvasHeight_) canvasGrown_ = true;
+  const int canvasHeight = canvasGrown_ ? height : std::min(height, painted);
+  if (width != surfaceWidth_ || height != surfaceHeight_ || canvasHeight != canvasHeight_ ||
+      scale != scale_ || bars.vertical != verticalBar_ || bars.horizontal != horizontalBar_) {
     // A new size clears the canvas.
     surfaceWidth_ = width;
     surfaceHeight_ = height;
+    canvasHeight_ = canvasHeight;
     scale_ = scale;
     verticalBar_ = bars.vertical;
     horizontalBar_ = bars.horizontal;
-    forms_web_set_surface(id_, width, height, scale, bars.vertical ? 1 : 0,
+    forms_web_set_surface(id_, width, height, canvasHeight, scale, bars.vertical ? 1 : 0,
                           bars.horizontal ? 1 : 0);
-    dirty_ = {0, 0, width, height};
+    dirty_ = {0, 0, width, canvasHeight};
   }
   if (bars.innerWidth != clientWidth_ || bars.innerHeight != clientHeight_) {
     clientWidth_ = bars.innerWidth;
@@ -235,7 +253,7 @@ void WebFormPeer::UpdateLayout() {
 
 void WebFormPeer::Paint() {
   UpdateLayout();
-  const Rect dirty = dirty_.Intersected({0, 0, surfaceWidth_, surfaceHeight_});
+  const Rect dirty = dirty_.Intersected({0, 0, surfaceWidth_, canvasHeight_});
   dirty_ = {};
   if (dirty.Empty()) return;
   {

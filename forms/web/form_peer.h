@@ -16,8 +16,9 @@ class Control;
 namespace forms::web {
 
 // A form realised in the page: the main form is the page itself, below its menu bar; any other
-// form is a modal <dialog>. Shapes and labels paint on one canvas that fills the client area;
-// buttons and the rules box are real elements above it.
+// form is a modal <dialog>. Shapes and labels paint on one canvas at the top of the client area,
+// as tall as what they cover (it grows to the whole client once something goes lower); buttons
+// and the rules box are real elements above it.
 class WebFormPeer : public FormPeer {
  public:
   WebFormPeer(Form& form, int id, bool mainForm);
@@ -65,6 +66,9 @@ class WebFormPeer : public FormPeer {
   // What the last layout gave.
   Rect extent_{0, 0, -1, -1};
   int surfaceWidth_ = 0, surfaceHeight_ = 0;
+  int canvasHeight_ = 0;
+  // Something was painted below the canvas's first height: it covers the surface from then on.
+  bool canvasGrown_ = false;
   int clientWidth_ = -1, clientHeight_ = -1;
   double scale_ = 0;
   bool verticalBar_ = false, horizontalBar_ = false;

@@ -16,10 +16,8 @@ var FormsWebLibrary = {
     clips: 0,
     measureCtx: null,
     barThickness: -1,
-    // The main form's menu bar, in CSS pixels, as the desktop games' one-line menu bar: the
-    // page's head sizes the board's canvas by it before the game starts (see index.html), and
-    // gives it to the main form as it is made.
-    menuBarHeight: 0,
+    // The main form's menu bar, in CSS pixels, as the desktop games' one-line menu bar.
+    menuBarHeight: 20,
     // What the first frame does not show, put off until that frame is on the screen (null once
     // it is).
     deferred: [],
@@ -129,40 +127,45 @@ var FormsWebLibrary = {
       var y = e.clientY - r.top - (inside ? element.clientTop : 0);
       return [Math.floor(x), Math.floor(y)];
     },
-    listenPointer: function(id, canvas) {
-      canvas.addEventListener('pointerdown', function(e) {
+    // The form's pointer is the surface's, canvas and all: the canvas covers only the top of it
+    // (what the form paints), and a drag goes on below it. The buttons and the rules box have
+    // their own.
+    listenPointer: function(id, surface, canvas) {
+      var mine = function(e) { return e.target === surface || e.target === canvas; };
+      surface.addEventListener('pointerdown', function(e) {
+        if (!mine(e)) return;
         e.preventDefault();
         // One capture at a time: a second finger, pen or button during a drag is not seen.
         if (FormsWeb.capture || e.button < 0 || e.button > 2) return;
         FormsWeb.capture = {form: id, pointerId: e.pointerId, button: e.button};
         try {
-          canvas.setPointerCapture(e.pointerId);
+          surface.setPointerCapture(e.pointerId);
         } catch (err) {
         }
-        var p = FormsWeb.pointAt(canvas, e, false), s = FormsWeb.shift(e), b = e.button;
+        var p = FormsWeb.pointAt(surface, e, false), s = FormsWeb.shift(e), b = e.button;
         FormsWeb.deliver(id, function() { _web_pointer(id, FormsWeb.PointerEvent.Press, b, s, p[0], p[1]); });
       });
       var release = function(e) {
         var c = FormsWeb.capture;
         FormsWeb.capture = null;
-        var p = FormsWeb.pointAt(canvas, e, false), s = FormsWeb.shift(e), b = c.button;
+        var p = FormsWeb.pointAt(surface, e, false), s = FormsWeb.shift(e), b = c.button;
         FormsWeb.deliver(id, function() { _web_pointer(id, FormsWeb.PointerEvent.Release, b, s, p[0], p[1]); });
       };
       // The bit of PointerEvent.buttons that each PointerEvent.button holds down.
       var held = [1, 4, 2];
-      canvas.addEventListener('pointermove', function(e) {
+      surface.addEventListener('pointermove', function(e) {
         var c = FormsWeb.capture;
-        if (c ? c.pointerId !== e.pointerId : e.pointerType !== 'mouse') return;
+        if (c ? c.pointerId !== e.pointerId : e.pointerType !== 'mouse' || !mine(e)) return;
         // With another button still down, the browser reports the release of the one that
         // started the drag as a move.
         if (c && e.button === c.button && (e.buttons & held[c.button]) === 0) {
           release(e);
           return;
         }
-        var p = FormsWeb.pointAt(canvas, e, false), s = FormsWeb.shift(e);
+        var p = FormsWeb.pointAt(surface, e, false), s = FormsWeb.shift(e);
         FormsWeb.deliver(id, function() { _web_pointer(id, FormsWeb.PointerEvent.Move, 0, s, p[0], p[1]); });
       });
-      canvas.addEventListener('pointerup', function(e) {
+      surface.addEventListener('pointerup', function(e) {
         var c = FormsWeb.capture;
         if (!c || c.pointerId !== e.pointerId || c.button !== e.button) return;
         release(e);
@@ -174,9 +177,9 @@ var FormsWebLibrary = {
         FormsWeb.capture = null;
         FormsWeb.deliver(id, function() { _web_pointer(id, FormsWeb.PointerEvent.CaptureLost, 0, 0, 0, 0); });
       };
-      canvas.addEventListener('pointercancel', lost);
-      canvas.addEventListener('lostpointercapture', lost);
-      canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+      surface.addEventListener('pointercancel', lost);
+      surface.addEventListener('lostpointercapture', lost);
+      surface.addEventListener('contextmenu', function(e) { if (mine(e)) e.preventDefault(); });
     },
     // The forms library's code for a key, from where it is on the keyboard
     // (KeyboardEvent.code), so that the key marked 1 is Digit1 on any layout; 0 for the others.
@@ -229,8 +232,7 @@ var FormsWebLibrary = {
     client.style.background = FormsWeb.color(color);
     var surface = document.createElement('div');
     surface.className = 'surface';
-    // The page's head made the main form's canvas early (see index.html).
-    var canvas = (isMain && Module['board']) || document.createElement('canvas');
+    var canvas = document.createElement('canvas');
     canvas.className = 'board';
     surface.appendChild(canvas);
     client.appendChild(surface);
@@ -239,7 +241,6 @@ var FormsWebLibrary = {
     f.canvas = canvas;
     if (isMain) {
       var root = document.getElementById('form-main') || document.body;
-      FormsWeb.menuBarHeight = Module['menuBarHeight'];
       var menu = document.createElement('div');
       menu.className = 'menubar';
       menu.setAttribute('role', 'menubar');
@@ -295,7 +296,7 @@ var FormsWebLibrary = {
       f.root = dialog;
       f.dialog = dialog;
     }
-    FormsWeb.listenPointer(id, canvas);
+    FormsWeb.listenPointer(id, surface, canvas);
     FormsWeb.forms[id] = f;
   },
 
@@ -435,15 +436,14 @@ var FormsWebLibrary = {
     return window.devicePixelRatio || 1;
   },
 
-  forms_web_set_surface: function(id, width, height, scale, vertical, horizontal) {
+  forms_web_set_surface: function(id, width, height, canvasHeight, scale, vertical, horizontal) {
     var f = FormsWeb.forms[id];
     f.surface.style.width = width + 'px';
     f.surface.style.height = height + 'px';
     f.canvas.style.width = width + 'px';
-    f.canvas.style.height = height + 'px';
-    // A new size, even the same one, makes the canvas a new backing store: the page's head made
-    // the board's at the size it expected.
-    var w = Math.round(width * scale), h = Math.round(height * scale);
+    f.canvas.style.height = canvasHeight + 'px';
+    // A new size, even the same one, makes the canvas a new backing store.
+    var w = Math.round(width * scale), h = Math.round(canvasHeight * scale);
     if (f.canvas.width !== w) f.canvas.width = w;
     if (f.canvas.height !== h) f.canvas.height = h;
     // The scroll bars the forms library decided on, not the browser's own choice.

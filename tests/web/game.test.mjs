@@ -166,6 +166,34 @@ test('a legal drag puts the disc on the peg, an illegal drop sends it back; both
   });
 });
 
+test('a disc dragged below the board is drawn there, at 1x and 2x; let go there, it goes home and counts', async () => {
+  for (const dpr of [1, 2]) {
+    await withGame({ dpr }, async (game) => {
+      const canvasHeight = () => game.page.evaluate(() => document.querySelector('canvas.board').offsetHeight);
+      const client = await game.page.evaluate(() => document.querySelector('#form-main .client').clientHeight);
+      // The canvas starts as tall as what is painted on it (the counter's line is its lowest).
+      assert.ok(await canvasHeight() < 300, `${dpr}x canvas ${await canvasHeight()} high at the start`);
+      const m = game.page.mouse;
+      await m.move(...at(game, PegCentre[0], topOf(4)));
+      await m.down();
+      // Right of the rules box and under the buttons: nothing but the form there.
+      await m.move(...at(game, 660, 480), { steps: 8 });
+      await settle(game.page);
+      const image = await screenshot(game);
+      const [x, y] = at(game, 660, 480);
+      assert.deepEqual(pixelAt(image, Math.round(x * dpr), Math.round(y * dpr)), [255, 255, 0], `${dpr}x held disc`);
+      assert.equal(await canvasHeight(), client, `${dpr}x canvas after the drag went lower`);
+      await m.move(...at(game, 700, 540), { steps: 2 });
+      await m.up();
+      await settle(game.page);
+      const after = await screenshot(game);
+      assertBoard(after, game, startPegs(4), `${dpr}x disc sent home`);
+      assert.equal(await counterShows(game, after, '1'), true, `${dpr}x count`);
+      assert.deepEqual(pixelAt(after, Math.round(x * dpr), Math.round(y * dpr)), [192, 192, 192], `${dpr}x no disc left`);
+    });
+  }
+});
+
 test('drop zones: a disc centre 1 ... 79 pixels right of a peg\'s left edge minus 40 is taken', async () => {
   await withGame({}, async (game) => {
     // The top disc, 70 wide at left 17, grabbed 35 pixels right of its left edge: its centre
