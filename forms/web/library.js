@@ -515,10 +515,8 @@ var FormsWebLibrary = {
   },
 
   forms_web_measure: function(text, length, pixels, bold, out) {
-    // The head's context, whose faces it has already used once, or one of its own.
-    if (!FormsWeb.measureCtx) {
-      FormsWeb.measureCtx = Module['measureContext'] || document.createElement('canvas').getContext('2d');
-    }
+    // On a canvas that never joins the page, so that measuring never waits for its styles.
+    if (!FormsWeb.measureCtx) FormsWeb.measureCtx = document.createElement('canvas').getContext('2d');
     var ctx = FormsWeb.measureCtx;
     var metrics = FormsWeb.useFont(ctx, pixels, bold);
     HEAPF64[out >> 3] = length > 0 ? ctx.measureText(UTF8ToString(text, length)).width : 0;

@@ -556,6 +556,9 @@ test('a finger drags a disc; a second finger during the drag is ignored', async 
     after = await screenshot(game);
     assertBoard(after, game, [[0, 1, 3], [2], []], 'touch after the cancel');
     assert.equal(await counterShows(game, after, '3'), true);
+    // Its own session, let go before the page closes: one left to close with it has made the
+    // browser refuse the next page.
+    await cdp.detach();
   });
 });
 
@@ -576,6 +579,7 @@ test('a pen drags a disc as a mouse does', async () => {
     assert.equal(await game.page.evaluate(() => window.pressedWith), 'pen');
     assertBoard(image, game, [[0, 1, 2], [3], []], 'pen drag');
     assert.equal(await counterShows(game, image, '1'), true);
+    await cdp.detach();
   });
 });
 
