@@ -51,16 +51,24 @@ WebFormPeer::WebFormPeer(Form& form, int id, bool mainForm)
   auto& peers = Peers();
   if (static_cast<int>(peers.size()) < id) peers.resize(static_cast<std::size_t>(id), nullptr);
   peers[static_cast<std::size_t>(id - 1)] = this;
-  forms_web_create_form(id, mainForm ? 1 : 0, form.Caption.c_str(), form.DesignClientWidth,
+  // A dialog takes its place in the page when it first opens: until then the player's first
+  // board need not wait for its elements.
+  if (mainForm) Realize();
+}
+
+void WebFormPeer::Realize() {
+  realized_ = true;
+  const Form& form = form_;
+  forms_web_create_form(id_, mainForm_ ? 1 : 0, form.Caption.c_str(), form.DesignClientWidth,
                         form.DesignClientHeight, PackedColor(form.FormColor));
   mirror_.Attach();
   if (form.Menu != nullptr) {
     int index = 0;
     for (const auto& item : form.Menu->Items()) {
-      forms_web_add_menu_item(id, index++, item->Caption().c_str());
+      forms_web_add_menu_item(id_, index++, item->Caption().c_str());
     }
   }
-  if (mainForm && !form.Icon.Empty()) {
+  if (mainForm_ && !form.Icon.Empty()) {
     constexpr std::size_t BytesPerPixel = 4;
     constexpr unsigned char Opaque = 255;
     std::vector<unsigned char> rgba(form.Icon.pixels.size() * BytesPerPixel);
@@ -113,7 +121,7 @@ bool WebFormPeer::MakeElement(Control& control) {
 }
 
 void WebFormPeer::ControlAdded(Control& control) {
-  if (MakeElement(control)) SyncTabOrder();
+  if (realized_ && MakeElement(control)) SyncTabOrder();
 }
 
 void WebFormPeer::ControlRemoved(Control& control) {
@@ -165,6 +173,7 @@ void WebFormPeer::SyncTabOrder() {
 }
 
 void WebFormPeer::Show() {
+  if (!realized_) Realize();
   shown_ = true;
   UpdateLayout();
   // The dialogs' labels have not been read before.
@@ -178,7 +187,7 @@ void WebFormPeer::Show() {
 
 void WebFormPeer::Hide() {
   shown_ = false;
-  forms_web_hide(id_);
+  if (realized_) forms_web_hide(id_);
 }
 
 void WebFormPeer::ShowModal() {
@@ -192,7 +201,7 @@ void WebFormPeer::ShowModal() {
 }
 
 void WebFormPeer::AccessibleChanged() {
-  mirror_.Update(form_, controlIds_);
+  if (realized_) mirror_.Update(form_, controlIds_);
 }
 
 void WebFormPeer::Announce(const std::string& sentence) {
@@ -205,6 +214,7 @@ void WebFormPeer::AfterEvent() {
 }
 
 void WebFormPeer::ViewportChanged() {
+  if (!realized_) return;
   int size[2] = {};
   forms_web_client_size(id_, size);
   fullWidth_ = size[0];

@@ -43,6 +43,8 @@ class WebFormPeer : public FormPeer {
   void AfterEvent();
 
  private:
+  // Gives the form its place in the page, with its controls' elements.
+  void Realize();
   // Gives a windowed control its element, once; false if it needs none or has one.
   bool MakeElement(Control& control);
   void Sync(Control& control);
@@ -53,6 +55,7 @@ class WebFormPeer : public FormPeer {
   Form& form_;
   int id_;
   bool mainForm_;
+  bool realized_ = false;
   bool shown_ = false;
   bool waitingModal_ = false;
   std::map<const Control*, int> controlIds_;
