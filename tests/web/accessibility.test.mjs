@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { at, closeGame, launchBrowser, openGame, screenshot, settle, startServer } from './browser.mjs';
-import { boardMismatches, discsOn } from './board.mjs';
+import { boardMismatches, discsOn, solve } from './board.mjs';
 
 let server, browser;
 before(async () => {
@@ -115,7 +115,6 @@ class Model {
   }
 }
 
-const solve = (n, a, b) => (n === 0 ? [] : [...solve(n - 1, a, 3 - a - b), [a, b], ...solve(n - 1, 3 - a - b, b)]);
 const solutionKeys = (n) => solve(n, 0, 2).flatMap(([a, b]) => [a + 1, b + 1]);
 
 async function clickButton(game, name) {

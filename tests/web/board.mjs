@@ -21,6 +21,9 @@ export function startPegs(count) {
   return [[...Array(count).keys()], [], []];
 }
 
+// The shortest solution's moves of `n` discs from peg `a` to peg `b`, as [from, to] pairs.
+export const solve = (n, a, b) => (n === 0 ? [] : [...solve(n - 1, a, 3 - a - b), [a, b], ...solve(n - 1, 3 - a - b, b)]);
+
 const scaled = (v, s) => Math.round(v * s);
 
 function paintShape(raster, s, r, fill) {

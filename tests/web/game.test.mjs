@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { at, closeGame, launchBrowser, openGame, pixelAt, screenshot, settle, startServer } from './browser.mjs';
-import { boardMismatches, discsOn, startPegs } from './board.mjs';
+import { boardMismatches, discsOn, solve, startPegs } from './board.mjs';
 
 let server, browser;
 before(async () => {
@@ -211,7 +211,6 @@ test('drop zones: a disc centre 1 ... 79 pixels right of a peg\'s left edge minu
 test('four discs solved in 15 moves show "15" and the win message', async () => {
   await withGame({}, async (game) => {
     const counts = [4, 0, 0];
-    const solve = (n, a, b) => (n === 0 ? [] : [...solve(n - 1, a, 3 - a - b), [a, b], ...solve(n - 1, 3 - a - b, b)]);
     for (const [a, b] of solve(4, 0, 2)) {
       await movePeg(game, a, counts[a], b);
       counts[a]--;
@@ -365,7 +364,6 @@ test('keys: a held disc rises, a refused key move counts, 30 keys solve four dis
     assert.equal(await counterShows(game, image, '2'), true);
 
     await click(game, 'Remise à Zéro');
-    const solve = (n, a, b) => (n === 0 ? [] : [...solve(n - 1, a, 3 - a - b), [a, b], ...solve(n - 1, 3 - a - b, b)]);
     // The keypad's keys and the main row's alike.
     const name = (peg, i) => (i % 2 === 0 ? String(peg + 1) : `Numpad${peg + 1}`);
     let presses = 0;
@@ -433,7 +431,6 @@ test('every character the game shows in its font is in the face it is shown in',
     const k = game.page.keyboard;
     // Every digit of the counter, and the win message: four discs solved by keys.
     await game.page.focus('#form-main .surface > button');
-    const solve = (n, a, b) => (n === 0 ? [] : [...solve(n - 1, a, 3 - a - b), [a, b], ...solve(n - 1, 3 - a - b, b)]);
     for (const [a, b] of solve(4, 0, 2)) {
       await k.press(String(a + 1));
       await k.press(String(b + 1));
