@@ -39,17 +39,22 @@ void forms_web_client_size(int form, int* out);
 // it costs the page a layout: asked only of content larger than the client.
 int forms_web_scroll_bar_thickness(int form);
 double forms_web_device_pixel_ratio();
-// The surface is the form's scrolled content; its canvas covers the top `canvasHeight` of it.
-void forms_web_set_surface(int form, int width, int height, int canvasHeight, double scale,
+// The surface is the form's scrolled content. Its board canvas covers the `canvasWidth` by
+// `canvasHeight` at its top left; its edge canvas the rectangle given (none if it is empty).
+void forms_web_set_surface(int form, int width, int height, int canvasWidth, int canvasHeight,
+                           int edgeLeft, int edgeTop, int edgeWidth, int edgeHeight, double scale,
                            int verticalBar, int horizontalBar);
 
-void forms_web_paint_begin(int form, int x, int y, int width, int height, int color);
+// Paints on one of the form's canvases (0 the board's, 1 the edge's), whose top left corner is
+// at (originX, originY) in the form's canvas pixels; the rest of the calls take those pixels too.
+void forms_web_paint_begin(int form, int canvas, int originX, int originY, int x, int y,
+                           int width, int height, int color);
 void forms_web_clip_push(int x, int y, int width, int height);
 void forms_web_clip_pop();
 void forms_web_fill(int x, int y, int width, int height, int color);
 void forms_web_line(double x1, double y1, double x2, double y2, double width, int color);
 void forms_web_text(int x, int y, const char* text, int length, int pixels, int bold, int color);
-void forms_web_paint_end();
+void forms_web_paint_end(int canvas);
 // Width and line height of one line, in pixels of a font `pixels` high.
 void forms_web_measure(const char* text, int length, int pixels, int bold, double* out);
 

@@ -1,6 +1,7 @@
 #include "forms/web/form_peer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "forms/button.h"
@@ -22,15 +23,42 @@ std::vector<WebFormPeer*>& Peers() {
   return peers;
 }
 
-// The bottom of what the form paints on its canvas (shapes, labels, bevels), in client pixels.
-int PaintedBottom(const Form& form) {
-  int bottom = 0;
+// What the form paints on its canvases (shapes, labels, bevels), in client pixels: the controls
+// placed freely, as far right and down as they reach from the client's corner, and those aligned
+// to its top edge (the bevel under the menu bar), which span its whole width.
+struct PaintedExtents {
+  Rect placed;
+  Rect aligned;
+};
+
+PaintedExtents PaintedExtentsOf(const Form& form) {
+  PaintedExtents painted{{0, 0, 0, 0}, {}};
   for (const auto& control : form.Controls()) {
-    if (control->Showing() && !control->IsWindowed()) {
-      bottom = std::max(bottom, control->ClientBounds().Bottom());
+    if (!control->Showing() || control->IsWindowed()) continue;
+    const Rect bounds = control->ClientBounds();
+    if (control->GetAlign() != Align::None) {
+      painted.aligned = painted.aligned.United(bounds);
+    } else {
+      painted.placed.width = std::max(painted.placed.width, bounds.Right());
+      painted.placed.height = std::max(painted.placed.height, bounds.Bottom());
     }
   }
-  return bottom;
+  return painted;
+}
+
+// The least length from `length` up to `limit` that is a whole number of display pixels at
+// `scale`, or `limit`: a canvas whose edge falls between two display pixels is drawn resampled
+// where the page cannot move it onto one (under a dialog's backdrop).
+int WholeDisplayPixels(int length, int limit, double scale) {
+  for (int l = length; l < limit; ++l) {
+    const double pixels = l * scale;
+    if (std::abs(pixels - std::round(pixels)) < 1e-6) return l;
+  }
+  return limit;
+}
+
+bool Covers(const Rect& outer, const Rect& inner) {
+  return inner.Empty() || inner.Intersected(outer) == inner;
 }
 
 }  // namespace
@@ -226,8 +254,11 @@ void WebFormPeer::ViewportChanged() {
 void WebFormPeer::UpdateLayout() {
   const Rect extent = form_.ContentExtent();
   const double scale = PageScale();
-  const int painted = PaintedBottom(form_);
-  if (extent == extent_ && scale == scale_ && painted <= canvasHeight_) return;
+  const PaintedExtents painted = PaintedExtentsOf(form_);
+  const bool placedCovered = Covers(canvas_, painted.placed);
+  const bool alignedCovered =
+      Covers(canvas_, painted.aligned) || Covers(edgeCanvas_, painted.aligned);
+  if (extent == extent_ && scale == scale_ && placedCovered && alignedCovered) return;
   extent_ = extent;
   // Content that fits shows no scroll bars, whatever their thickness.
   const bool fits = extent.Right() <= fullWidth_ && extent.Bottom() <= fullHeight_;
@@ -236,23 +267,39 @@ void WebFormPeer::UpdateLayout() {
       LayOutScrollBars(extent.Right(), extent.Bottom(), fullWidth_, fullHeight_, bar, bar);
   const int width = std::max(extent.Right(), bars.innerWidth);
   const int height = std::max(extent.Bottom(), bars.innerHeight);
-  // The canvas covers what is painted, not the page's empty rest: the browser makes and hands
-  // over a canvas in a time that grows with its pixels, and the first board waits for both.
-  // Once a disc is dragged lower it takes the whole surface, so that a drag remakes it once.
-  if (canvasHeight_ > 0 && painted > canvasHeight_) canvasGrown_ = true;
-  const int canvasHeight = canvasGrown_ ? height : std::min(height, painted);
-  if (width != surfaceWidth_ || height != surfaceHeight_ || canvasHeight != canvasHeight_ ||
-      scale != scale_ || bars.vertical != verticalBar_ || bars.horizontal != horizontalBar_) {
-    // A new size clears the canvas.
+  const Rect surface{0, 0, width, height};
+  // The canvases cover what is painted, not the page's empty rest: the browser makes and hands
+  // over a canvas in a time that grows with its pixels, and the first board waits for both. The
+  // board's canvas covers the controls placed freely; a thin one of its own, the edge's, covers
+  // what is aligned to the top and reaches beyond it (it follows the client's width). Until it is
+  // first painted the board's canvas follows what the form lays out; once a disc is dragged
+  // further right or lower it takes the whole surface, so that a drag remakes it once. A
+  // dialog's canvas keeps the client's width: a dialog is centred at a fraction of a display
+  // pixel, and a canvas whose width does not end on a whole one there is drawn resampled.
+  if (canvasPainted_ && !placedCovered) canvasGrown_ = true;
+  const Rect canvas =
+      canvasGrown_ ? surface
+      : mainForm_
+          ? Rect{0, 0, WholeDisplayPixels(painted.placed.width, width, scale),
+                 WholeDisplayPixels(painted.placed.height, height, scale)}
+          : Rect{0, 0, width, painted.placed.United(painted.aligned).Bottom()}.Intersected(surface);
+  const Rect edge =
+      Covers(canvas, painted.aligned) ? Rect{} : painted.aligned.Intersected(surface);
+  if (width != surfaceWidth_ || height != surfaceHeight_ || canvas != canvas_ ||
+      edge != edgeCanvas_ || scale != scale_ || bars.vertical != verticalBar_ ||
+      bars.horizontal != horizontalBar_) {
+    // A new size clears the canvases.
     surfaceWidth_ = width;
     surfaceHeight_ = height;
-    canvasHeight_ = canvasHeight;
+    canvas_ = canvas;
+    edgeCanvas_ = edge;
     scale_ = scale;
     verticalBar_ = bars.vertical;
     horizontalBar_ = bars.horizontal;
-    forms_web_set_surface(id_, width, height, canvasHeight, scale, bars.vertical ? 1 : 0,
+    forms_web_set_surface(id_, width, height, canvas.width, canvas.height, edge.left, edge.top,
+                          edge.width, edge.height, scale, bars.vertical ? 1 : 0,
                           bars.horizontal ? 1 : 0);
-    dirty_ = {0, 0, width, canvasHeight};
+    dirty_ = surface;
   }
   if (bars.innerWidth != clientWidth_ || bars.innerHeight != clientHeight_) {
     clientWidth_ = bars.innerWidth;
@@ -263,17 +310,27 @@ void WebFormPeer::UpdateLayout() {
 
 void WebFormPeer::Paint() {
   UpdateLayout();
-  const Rect dirty = dirty_.Intersected({0, 0, surfaceWidth_, canvasHeight_});
+  const Rect dirty = dirty_;
   dirty_ = {};
-  if (dirty.Empty()) return;
+  // The edge's canvas first: the board's ends the paint, which the page's first frame waits for.
+  PaintCanvas(CanvasIndex::Edge, edgeCanvas_, dirty);
+  PaintCanvas(CanvasIndex::Board, canvas_, dirty);
+}
+
+void WebFormPeer::PaintCanvas(CanvasIndex index, const Rect& covers, const Rect& dirty) {
+  const Rect area = dirty.Intersected(covers);
+  if (area.Empty()) return;
   {
     WebCanvas canvas(scale_);
-    const Rect at = canvas.ToCanvas(dirty);
-    forms_web_paint_begin(id_, at.left, at.top, at.width, at.height, PackedColor(form_.FormColor));
-    form_.PaintControls(canvas, dirty);
+    const Rect at = canvas.ToCanvas(area);
+    const Rect origin = canvas.ToCanvas(covers);
+    forms_web_paint_begin(id_, static_cast<int>(index), origin.left, origin.top, at.left, at.top,
+                          at.width, at.height, PackedColor(form_.FormColor));
+    form_.PaintControls(canvas, area);
     // The canvas pops its last clip as it goes, before the paint ends.
   }
-  forms_web_paint_end();
+  forms_web_paint_end(static_cast<int>(index));
+  if (index == CanvasIndex::Board) canvasPainted_ = true;
 }
 
 }  // namespace forms::web

@@ -16,9 +16,10 @@ class Control;
 namespace forms::web {
 
 // A form realised in the page: the main form is the page itself, below its menu bar; any other
-// form is a modal <dialog>. Shapes and labels paint on one canvas at the top of the client area,
-// as tall as what they cover (it grows to the whole client once something goes lower); buttons
-// and the rules box are real elements above it.
+// form is a modal <dialog>. Shapes and labels paint on a canvas at the top left of the client
+// area, as large as what they cover (it grows to the whole client once something goes further),
+// and a bevel along its top on a thin canvas of its own; buttons and the rules box are real
+// elements above them.
 class WebFormPeer : public FormPeer {
  public:
   WebFormPeer(Form& form, int id, bool mainForm);
@@ -49,8 +50,11 @@ class WebFormPeer : public FormPeer {
   bool MakeElement(Control& control);
   void Sync(Control& control);
   void SyncTabOrder();
+  // The canvases the form paints on, as the page numbers them.
+  enum class CanvasIndex { Board = 0, Edge = 1 };
   void UpdateLayout();
   void Paint();
+  void PaintCanvas(CanvasIndex index, const Rect& covers, const Rect& dirty);
 
   Form& form_;
   int id_;
@@ -69,8 +73,11 @@ class WebFormPeer : public FormPeer {
   // What the last layout gave.
   Rect extent_{0, 0, -1, -1};
   int surfaceWidth_ = 0, surfaceHeight_ = 0;
-  int canvasHeight_ = 0;
-  // Something was painted below the canvas's first height: it covers the surface from then on.
+  // What the board's canvas and the edge's cover of the surface, in client pixels.
+  Rect canvas_, edgeCanvas_;
+  bool canvasPainted_ = false;
+  // Something was painted beyond the canvases' first painted extent: the board's canvas covers
+  // the surface from then on.
   bool canvasGrown_ = false;
   int clientWidth_ = -1, clientHeight_ = -1;
   double scale_ = 0;

@@ -41,6 +41,18 @@ var FormsWebLibrary = {
       });
     },
 
+    // Puts a canvas over the part of the surface given, in CSS pixels, with as many pixels of its
+    // own as the display has there.
+    placeCanvas: function(canvas, left, top, width, height, scale) {
+      canvas.style.left = left + 'px';
+      canvas.style.top = top + 'px';
+      canvas.style.width = width + 'px';
+      canvas.style.height = height + 'px';
+      // A new size, even the same one, makes the canvas a new backing store.
+      var w = Math.round(width * scale), h = Math.round(height * scale);
+      if (canvas.width !== w) canvas.width = w;
+      if (canvas.height !== h) canvas.height = h;
+    },
     color: function(c) {
       return '#' + ('00000' + (c >>> 0).toString(16)).slice(-6);
     },
@@ -436,28 +448,35 @@ var FormsWebLibrary = {
     return window.devicePixelRatio || 1;
   },
 
-  forms_web_set_surface: function(id, width, height, canvasHeight, scale, vertical, horizontal) {
+  forms_web_set_surface: function(id, width, height, canvasWidth, canvasHeight, edgeLeft, edgeTop,
+                                  edgeWidth, edgeHeight, scale, vertical, horizontal) {
     var f = FormsWeb.forms[id];
     f.surface.style.width = width + 'px';
     f.surface.style.height = height + 'px';
-    f.canvas.style.width = width + 'px';
-    f.canvas.style.height = canvasHeight + 'px';
-    // A new size, even the same one, makes the canvas a new backing store.
-    var w = Math.round(width * scale), h = Math.round(canvasHeight * scale);
-    if (f.canvas.width !== w) f.canvas.width = w;
-    if (f.canvas.height !== h) f.canvas.height = h;
+    FormsWeb.placeCanvas(f.canvas, 0, 0, canvasWidth, canvasHeight, scale);
+    if (edgeWidth > 0 && edgeHeight > 0 && !f.edge) {
+      f.edge = document.createElement('canvas');
+      f.edge.className = 'board edge';
+      f.edge.setAttribute('aria-hidden', 'true');
+      f.canvas.after(f.edge);
+    }
+    if (f.edge) {
+      f.edge.style.display = edgeWidth > 0 && edgeHeight > 0 ? '' : 'none';
+      FormsWeb.placeCanvas(f.edge, edgeLeft, edgeTop, edgeWidth, edgeHeight, scale);
+    }
     // The scroll bars the forms library decided on, not the browser's own choice.
     f.client.style.overflowY = vertical ? 'scroll' : 'hidden';
     f.client.style.overflowX = horizontal ? 'scroll' : 'hidden';
   },
 
-  forms_web_paint_begin: function(id, x, y, width, height, color) {
+  forms_web_paint_begin: function(id, canvas, originX, originY, x, y, width, height, color) {
     var f = FormsWeb.forms[id];
-    // A form's drawing context is made for its first paint, the dialogs' when they first open.
-    if (!f.ctx) f.ctx = f.canvas.getContext('2d', {alpha: false});
-    var ctx = f.ctx;
+    // A canvas's drawing context is made for its first paint, the dialogs' when they first open.
+    var ctx = canvas ? f.edgeCtx || (f.edgeCtx = f.edge.getContext('2d', {alpha: false}))
+                     : f.ctx || (f.ctx = f.canvas.getContext('2d', {alpha: false}));
     FormsWeb.ctx = ctx;
     ctx.save();
+    if (originX || originY) ctx.translate(-originX, -originY);
     ctx.beginPath();
     ctx.rect(x, y, width, height);
     ctx.clip();
@@ -502,12 +521,13 @@ var FormsWebLibrary = {
     ctx.fillText(UTF8ToString(text, length), x, y + metrics[0]);
   },
 
-  forms_web_paint_end: function() {
+  forms_web_paint_end: function(canvas) {
     FormsWeb.ctx.restore();
     FormsWeb.ctx.fontKey = undefined;
     FormsWeb.ctx = null;
-    // For whoever measures start-up: the first board is on the canvas.
-    if (!FormsWeb.painted) {
+    // For whoever measures start-up: the first board is on the canvas (the edge's is painted
+    // before it).
+    if (!FormsWeb.painted && !canvas) {
       FormsWeb.painted = true;
       performance.mark('brisaque-first-paint');
       FormsWeb.firstBoardDrawn();

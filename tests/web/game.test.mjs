@@ -169,10 +169,22 @@ test('a legal drag puts the disc on the peg, an illegal drop sends it back; both
 test('a disc dragged below the board is drawn there, at 1x and 2x; let go there, it goes home and counts', async () => {
   for (const dpr of [1, 2]) {
     await withGame({ dpr }, async (game) => {
-      const canvasHeight = () => game.page.evaluate(() => document.querySelector('canvas.board').offsetHeight);
-      const client = await game.page.evaluate(() => document.querySelector('#form-main .client').clientHeight);
-      // The canvas starts as tall as what is painted on it (the counter's line is its lowest).
-      assert.ok(await canvasHeight() < 300, `${dpr}x canvas ${await canvasHeight()} high at the start`);
+      const canvasSize = () => game.page.evaluate(() => {
+        const c = document.querySelector('canvas.board');
+        return [c.offsetWidth, c.offsetHeight];
+      });
+      const client = await game.page.evaluate(() => {
+        const c = document.querySelector('#form-main .client');
+        return [c.clientWidth, c.clientHeight];
+      });
+      // The canvas starts as large as what is painted on it (the third peg is its rightmost, the
+      // counter's line its lowest); the bevel under the menu bar, on a canvas of its own, still
+      // runs the whole width.
+      const [width, height] = await canvasSize();
+      assert.ok(width < 450 && height < 300, `${dpr}x canvas ${width} x ${height} at the start`);
+      const start = await screenshot(game);
+      const [bx, by] = at(game, client[0] - 10, 0);
+      assert.deepEqual(pixelAt(start, Math.round(bx * dpr), Math.round(by * dpr)), [128, 128, 128], `${dpr}x bevel`);
       const m = game.page.mouse;
       await m.move(...at(game, PegCentre[0], topOf(4)));
       await m.down();
@@ -182,7 +194,7 @@ test('a disc dragged below the board is drawn there, at 1x and 2x; let go there,
       const image = await screenshot(game);
       const [x, y] = at(game, 660, 480);
       assert.deepEqual(pixelAt(image, Math.round(x * dpr), Math.round(y * dpr)), [255, 255, 0], `${dpr}x held disc`);
-      assert.equal(await canvasHeight(), client, `${dpr}x canvas after the drag went lower`);
+      assert.deepEqual(await canvasSize(), client, `${dpr}x canvas after the drag went further`);
       await m.move(...at(game, 700, 540), { steps: 2 });
       await m.up();
       await settle(game.page);
@@ -314,6 +326,29 @@ test('"Pas à Pas" shows the first move at once, then one move per click', async
     assertBoard(image, game, [[0, 1], [3], [2]], 'second step');
     assert.equal(await counterShows(game, image, '2*'), true);
   });
+});
+
+test('under a dialog\'s backdrop the board stays as sharp as without it, at 1.25x and 1.75x', async () => {
+  // The backdrop darkens the page by a tenth; the board's canvas must not be resampled under it,
+  // which a canvas whose edge ends between two display pixels is.
+  for (const dpr of [1.25, 1.75]) {
+    await withGame({ dpr }, async (game) => {
+      const before = await screenshot(game);
+      await click(game, 'About');
+      await settle(game.page);
+      const under = await screenshot(game);
+      // Left of the dialog: the first peg and its discs.
+      const [x0, y0] = at(game, 0, 0), [x1, y1] = at(game, 180, 230);
+      let worst = 0;
+      for (let y = Math.round(y0 * dpr); y < Math.round(y1 * dpr); y++) {
+        for (let x = Math.round(x0 * dpr); x < Math.round(x1 * dpr); x++) {
+          const a = pixelAt(before, x, y), b = pixelAt(under, x, y);
+          for (let c = 0; c < 3; c++) worst = Math.max(worst, Math.abs(Math.round(a[c] * 0.9) - b[c]));
+        }
+      }
+      assert.ok(worst <= 2, `${dpr}x: the board under the backdrop is off by ${worst}`);
+    });
+  }
 });
 
 test('About opens a modal dialog that OK, Enter, Escape and its close button shut; the board stays', async () => {
