@@ -150,11 +150,11 @@ async function repeatVisit({ server, path, mark }) {
 // The game's own main-thread time, from its `main` to the end of the frame that shows its
 // board, in a trace of a first visit at 1x: the time the page's main thread spent in tasks
 // between the two marks, and the part of it before the board was drawn on the canvas.
-async function ownTime() {
+async function ownTime(url) {
   const context = await browser.createBrowserContext();
   const page = await newPage(context, 'brisaque-first-paint');
   await page.tracing.start({ categories: ['toplevel', 'blink.user_timing', '__metadata'] });
-  await load(page, game.url, 'brisaque-first-paint');
+  await load(page, url, 'brisaque-first-paint');
   const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString());
   await leave(page, context);
   const events = trace.traceEvents;
@@ -225,8 +225,12 @@ for (let i = 0; i < runs; i++) {
     }
   }
 }
-const own = [];
-for (let i = 0; i < 5; i++) own.push(await ownTime());
+// Traced visits of each build of the game taking turns, as the first visits do: the machine's
+// load moves these by half from one minute to the next.
+const own = Object.fromEntries(Object.keys(games).map((k) => [k, []]));
+for (let i = 0; i < 9; i++) {
+  for (const [name, server] of Object.entries(games)) own[name].push(await ownTime(server.url));
+}
 const drags = { game: [], bare: [] };
 for (let i = 0; i < 3; i++) {
   drags.game.push(await dragCost(game.url, 'brisaque-first-paint'));
@@ -256,7 +260,15 @@ for (const name of Object.keys(pages)) {
     gzipBytes: files.reduce((a, f) => a + f.gzip, 0),
   };
 }
-const ownOk = own.filter(Boolean);
+const ownOf = (traces) => {
+  const ok = traces.filter(Boolean);
+  return ok.length ? {
+    traces: ok.length,
+    toBoardFrame: median(ok.map((o) => o.toFrameMs)),
+    toBoardDrawn: median(ok.map((o) => o.toDrawnMs)),
+    wall: median(ok.map((o) => o.wallMs)),
+  } : null;
+};
 const result = {
   runs,
   rows,
@@ -266,11 +278,8 @@ const result = {
   repeatVisitRatio: median(repeat) / median(frames.bare),
   repeatVisitFilesFromWorker: servedByWorker,
   repeatVisitMsByBuild: Object.fromEntries(Object.entries(repeats).map(([k, v]) => [k, median(v)])),
-  ownMainThreadMs: ownOk.length ? {
-    toBoardFrame: median(ownOk.map((o) => o.toFrameMs)),
-    toBoardDrawn: median(ownOk.map((o) => o.toDrawnMs)),
-    wall: median(ownOk.map((o) => o.wallMs)),
-  } : null,
+  ownMainThreadMs: ownOf(own.game),
+  ownMainThreadMsByBuild: Object.fromEntries(Object.entries(own).map(([k, v]) => [k, ownOf(v)])),
   dragMoveCpuMs: { game: median(drags.game), bare: median(drags.bare) },
   dragMoveRatio: median(drags.game) / median(drags.bare),
 };
@@ -292,9 +301,14 @@ for (const [name, ms] of Object.entries(result.repeatVisitMsByBuild)) {
   if (name !== 'game') console.log(`  repeat visit, Brisaque, ${name}: ${f(ms)} ms`);
 }
 if (result.ownMainThreadMs) {
-  console.log(`the game's main thread from main to its board frame, median of ${ownOk.length} traces: ` +
-    `${f(result.ownMainThreadMs.toBoardFrame)} ms (${f(result.ownMainThreadMs.toBoardDrawn)} ms until drawn; ` +
-    `${f(result.ownMainThreadMs.wall)} ms wall) (goal <= 10)`);
+  const o = result.ownMainThreadMs;
+  console.log(`the game's main thread from main to its board frame, median of ${o.traces} alternating traces: ` +
+    `${f(o.toBoardFrame)} ms (${f(o.toBoardDrawn)} ms until drawn; ${f(o.wall)} ms wall) (goal <= 10)`);
+}
+for (const [name, o] of Object.entries(result.ownMainThreadMsByBuild)) {
+  if (name !== 'game' && o) {
+    console.log(`  main thread, Brisaque, ${name}: ${f(o.toBoardFrame)} ms (${f(o.toBoardDrawn)} ms until drawn)`);
+  }
 }
 console.log(`main-thread time per drag move: game ${result.dragMoveCpuMs.game.toFixed(2)} ms, bare page ` +
   `${result.dragMoveCpuMs.bare.toFixed(2)} ms, ratio ${result.dragMoveRatio.toFixed(2)}`);
