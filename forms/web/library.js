@@ -139,9 +139,9 @@ var FormsWebLibrary = {
       var y = e.clientY - r.top - (inside ? element.clientTop : 0);
       return [Math.floor(x), Math.floor(y)];
     },
-    // The form's pointer is the surface's, canvas and all: the canvas covers only the top of it
-    // (what the form paints), and a drag goes on below it. The buttons and the rules box have
-    // their own.
+    // The form's pointer is the surface's, canvas and all: the canvas covers only the top left
+    // of it (what the form paints), and a drag goes on beyond it. The edge's canvas lets the
+    // pointer through; the buttons and the rules box have their own.
     listenPointer: function(id, surface, canvas) {
       var mine = function(e) { return e.target === surface || e.target === canvas; };
       surface.addEventListener('pointerdown', function(e) {
