@@ -147,34 +147,51 @@ async function repeatVisit({ server, path, mark }) {
   return { ...t, served };
 }
 
-// The game's own main-thread time, from its `main` to the end of the frame that shows its
-// board, in a trace of a first visit at 1x: the time the page's main thread spent in tasks
-// between the two marks, and the part of it before the board was drawn on the canvas.
-async function ownTime(url) {
+// A page's own main-thread time, from the start of its code (the game's `main`, the bare page's
+// script) to the end of the frame that shows its board, in a trace of a first visit at 1x: the
+// time the page's main thread spent in tasks between the two marks, and the part of it before
+// the board was drawn on the canvas; and the thread's own clock over the same tasks, which leaves
+// out the time the system gave to other processes while a task ran.
+async function ownTime(url, start, board) {
   const context = await browser.createBrowserContext();
-  const page = await newPage(context, 'brisaque-first-paint');
+  const page = await newPage(context, board);
   await page.tracing.start({ categories: ['toplevel', 'blink.user_timing', '__metadata'] });
-  await load(page, url, 'brisaque-first-paint');
+  await load(page, url, board);
   const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString());
   await leave(page, context);
   const events = trace.traceEvents;
   const at = (name) => events.find((e) => e.name === name && e.cat.includes('blink.user_timing'));
-  const main = at('brisaque-main'), drawn = at('brisaque-first-paint'), frame = at('board-frame');
+  const main = at(start), drawn = at(board), frame = at('board-frame');
   if (!main || !drawn || !frame) return null;
   // The thread is busy wherever any traced event runs on it (a task, or microtasks run outside
   // of one): the union of their spans, clipped to the interval.
   const spans = events.filter((e) => e.ph === 'X' && e.pid === main.pid && e.tid === main.tid)
-    .map((e) => [e.ts, e.ts + e.dur]).sort((a, b) => a[0] - b[0]);
+    .map((e) => ({ from: e.ts, to: e.ts + e.dur, cpu: e.tdur })).sort((a, b) => a.from - b.from || b.to - a.to);
   const busy = (from, to) => {
     let sum = 0, end = from;
-    for (const [a, b] of spans) {
+    for (const { from: a, to: b } of spans) {
       const start = Math.max(a, end), stop = Math.min(b, to);
       if (stop > start) sum += stop - start;
       end = Math.max(end, Math.min(b, to));
     }
     return sum / 1000;
   };
-  return { toFrameMs: busy(main.ts, frame.ts), toDrawnMs: busy(main.ts, drawn.ts), wallMs: (frame.ts - main.ts) / 1000 };
+  // The thread's clock is read at each outermost event's start and end: the part of it inside the
+  // interval is taken in proportion to the event's wall time there.
+  const cpu = (from, to) => {
+    let sum = 0, end = -Infinity;
+    for (const { from: a, to: b, cpu: c } of spans) {
+      if (b <= end) continue;
+      end = b;
+      const inside = Math.min(b, to) - Math.max(a, from);
+      if (inside > 0 && c !== undefined && b > a) sum += (c * inside) / (b - a);
+    }
+    return sum / 1000;
+  };
+  return {
+    toFrameMs: busy(main.ts, frame.ts), toDrawnMs: busy(main.ts, drawn.ts), wallMs: (frame.ts - main.ts) / 1000,
+    cpuToFrameMs: cpu(main.ts, frame.ts), cpuToDrawnMs: cpu(main.ts, drawn.ts),
+  };
 }
 
 // Processor time of the page's main thread per move of a drag of the top disc.
@@ -227,9 +244,12 @@ for (let i = 0; i < runs; i++) {
 }
 // Traced visits of each build of the game taking turns, as the first visits do: the machine's
 // load moves these by half from one minute to the next.
-const own = Object.fromEntries(Object.keys(games).map((k) => [k, []]));
+// The bare page beside them: what the browser itself costs a page that draws a board with text
+// on a canvas, from its first line of script.
+const own = Object.fromEntries([...Object.keys(games), 'bare'].map((k) => [k, []]));
 for (let i = 0; i < 9; i++) {
-  for (const [name, server] of Object.entries(games)) own[name].push(await ownTime(server.url));
+  for (const [name, server] of Object.entries(games)) own[name].push(await ownTime(server.url, 'brisaque-main', 'brisaque-first-paint'));
+  own.bare.push(await ownTime(bare.url + 'bare.html', 'bare-script', 'bare-first-paint'));
 }
 const drags = { game: [], bare: [] };
 for (let i = 0; i < 3; i++) {
@@ -267,6 +287,8 @@ const ownOf = (traces) => {
     toBoardFrame: median(ok.map((o) => o.toFrameMs)),
     toBoardDrawn: median(ok.map((o) => o.toDrawnMs)),
     wall: median(ok.map((o) => o.wallMs)),
+    cpuToBoardFrame: median(ok.map((o) => o.cpuToFrameMs)),
+    cpuToBoardDrawn: median(ok.map((o) => o.cpuToDrawnMs)),
   } : null;
 };
 const result = {
@@ -279,7 +301,9 @@ const result = {
   repeatVisitFilesFromWorker: servedByWorker,
   repeatVisitMsByBuild: Object.fromEntries(Object.entries(repeats).map(([k, v]) => [k, median(v)])),
   ownMainThreadMs: ownOf(own.game),
-  ownMainThreadMsByBuild: Object.fromEntries(Object.entries(own).map(([k, v]) => [k, ownOf(v)])),
+  ownMainThreadMsByBuild: Object.fromEntries(Object.keys(games).map((k) => [k, ownOf(own[k])])),
+  // The same from the bare page's first line of script: the browser's own part of the figure.
+  bareScriptMainThreadMs: ownOf(own.bare),
   dragMoveCpuMs: { game: median(drags.game), bare: median(drags.bare) },
   dragMoveRatio: median(drags.game) / median(drags.bare),
 };
@@ -303,13 +327,15 @@ for (const [name, ms] of Object.entries(result.repeatVisitMsByBuild)) {
 if (result.ownMainThreadMs) {
   const o = result.ownMainThreadMs;
   console.log(`the game's main thread from main to its board frame, median of ${o.traces} alternating traces: ` +
-    `${f(o.toBoardFrame)} ms (${f(o.toBoardDrawn)} ms until drawn; ${f(o.wall)} ms wall) (goal <= 10)`);
+    `${f(o.toBoardFrame)} ms (${f(o.toBoardDrawn)} ms until drawn; ${f(o.wall)} ms wall; by the thread's clock ` +
+    `${f(o.cpuToBoardFrame)} and ${f(o.cpuToBoardDrawn)} ms) (goal <= 10)`);
 }
+const ownLine = (title, o) => console.log(`  ${title}: ${f(o.toBoardFrame)} ms (${f(o.toBoardDrawn)} ms until drawn; ` +
+  `by the thread's clock ${f(o.cpuToBoardFrame)} and ${f(o.cpuToBoardDrawn)} ms)`);
 for (const [name, o] of Object.entries(result.ownMainThreadMsByBuild)) {
-  if (name !== 'game' && o) {
-    console.log(`  main thread, Brisaque, ${name}: ${f(o.toBoardFrame)} ms (${f(o.toBoardDrawn)} ms until drawn)`);
-  }
+  if (name !== 'game' && o) ownLine(`main thread, Brisaque, ${name}`, o);
 }
+if (result.bareScriptMainThreadMs) ownLine("main thread, bare page, from its script's start", result.bareScriptMainThreadMs);
 console.log(`main-thread time per drag move: game ${result.dragMoveCpuMs.game.toFixed(2)} ms, bare page ` +
   `${result.dragMoveCpuMs.bare.toFixed(2)} ms, ratio ${result.dragMoveRatio.toFixed(2)}`);
 for (const [name, r] of Object.entries(rows)) {
