@@ -193,6 +193,27 @@ var FormsWebLibrary = {
       surface.addEventListener('lostpointercapture', lost);
       surface.addEventListener('contextmenu', function(e) { if (mine(e)) e.preventDefault(); });
     },
+    // A read-only text box: the caret and the selection are the browser's, the press goes to the
+    // form's handler.
+    textArea: function(id, control) {
+      var element = document.createElement('textarea');
+      element.readOnly = true;
+      element.spellcheck = false;
+      element.setAttribute('autocomplete', 'off');
+      element.addEventListener('pointerdown', function(e) {
+        if (e.button < 0 || e.button > 2) return;
+        var p = FormsWeb.pointAt(element, e, true), s = FormsWeb.shift(e), b = e.button;
+        FormsWeb.deliver(id, function() { _web_text_box_press(id, control, b, s, p[0], p[1]); });
+      });
+      // The keys the box keeps, passes on and swallows are the game's rule, not the browser's.
+      element.addEventListener('keydown', function(e) {
+        if (e.metaKey || e.isComposing) return;
+        if (_web_text_box_key(FormsWeb.keyCode(e.code), FormsWeb.shift(e)) === FormsWeb.MemoKey.Swallow) {
+          e.preventDefault();
+        }
+      });
+      return element;
+    },
     // The forms library's code for a key, from where it is on the keyboard
     // (KeyboardEvent.code), so that the key marked 1 is Digit1 on any layout; 0 for the others.
     keyCode: function(code) {
@@ -338,23 +359,25 @@ var FormsWebLibrary = {
         element.addEventListener('click', function() {
           FormsWeb.deliver(id, function() { _web_button(id, control); });
         });
+      } else if (FormsWeb.deferred) {
+        // Until the first board is on the screen, a text box is a plain element that shows its
+        // text the same to the pixel: the browser makes a text area's editing parts in a time the
+        // first frame would wait for, and nobody can reach the box before that frame. The text
+        // area takes its place right after it.
+        element = document.createElement('div');
+        FormsWeb.afterFirstFrame(function() {
+          var record = f.controls[control];
+          if (!record || record.element !== element) return;
+          var box = FormsWeb.textArea(id, control);
+          box.className = element.className;
+          box.style.cssText = element.style.cssText;
+          box.disabled = element.disabled;
+          box.value = record.text;
+          element.replaceWith(box);
+          record.element = box;
+        });
       } else {
-        element = document.createElement('textarea');
-        element.readOnly = true;
-        element.spellcheck = false;
-        element.setAttribute('autocomplete', 'off');
-        element.addEventListener('pointerdown', function(e) {
-          if (e.button < 0 || e.button > 2) return;
-          var p = FormsWeb.pointAt(element, e, true), s = FormsWeb.shift(e), b = e.button;
-          FormsWeb.deliver(id, function() { _web_text_box_press(id, control, b, s, p[0], p[1]); });
-        });
-        // The keys the box keeps, passes on and swallows are the game's rule, not the browser's.
-        element.addEventListener('keydown', function(e) {
-          if (e.metaKey || e.isComposing) return;
-          if (_web_text_box_key(FormsWeb.keyCode(e.code), FormsWeb.shift(e)) === FormsWeb.MemoKey.Swallow) {
-            e.preventDefault();
-          }
-        });
+        element = FormsWeb.textArea(id, control);
       }
       element.className = kind === FormsWeb.ElementKind.Button ? 'button' : 'textbox';
       c = {id: control, element: element, text: null};
@@ -372,7 +395,7 @@ var FormsWebLibrary = {
     el.disabled = !enabled;
     if (c.text !== value) {
       c.text = value;
-      if (kind === FormsWeb.ElementKind.Button) el.textContent = value; else el.value = value;
+      if (el.tagName === 'TEXTAREA') el.value = value; else el.textContent = value;
     }
     if (kind === FormsWeb.ElementKind.Button && f.dialog && !f.focusSet) {
       el.autofocus = true;

@@ -109,9 +109,18 @@ function assertBoard(image, game, pegs, what, except) {
   assert.equal(count, 0, `${what}: ${count} pixels differ, first ${JSON.stringify(first)}`);
 }
 
+// What the rules box is when the first board is drawn.
+function noteRulesAtFirstPaint() {
+  const mark = performance.mark.bind(performance);
+  performance.mark = (name, options) => {
+    if (name === 'brisaque-first-paint') window.rulesAtFirstPaint = document.querySelector('.textbox')?.tagName;
+    return mark(name, options);
+  };
+}
+
 test('start screen: pegs and discs to the pixel, counter, rules and buttons, at 1x, 1.5x, 2x, 3x', async () => {
   for (const dpr of [1, 1.5, 2, 3]) {
-    await withGame({ dpr }, async (game) => {
+    await withGame({ dpr, init: noteRulesAtFirstPaint }, async (game) => {
       const image = await screenshot(game);
       assertBoard(image, game, startPegs(4), `${dpr}x`);
       assert.equal(await counterShows(game, image, '0'), true, `${dpr}x counter`);
@@ -148,6 +157,19 @@ test('start screen: pegs and discs to the pixel, counter, rules and buttons, at 
       assert.equal(dom.readOnly, true);
       // The canvas's own pixels follow the display's.
       assert.equal(dom.canvas[0], Math.round(parseInt(dom.canvas[1], 10) * dpr));
+      // The first frame shows the rules box as plain text, the same to the pixel as the text area
+      // that takes its place: put back, it changes nothing on the screen.
+      assert.equal(await game.page.evaluate(() => window.rulesAtFirstPaint), 'DIV', `${dpr}x rules box at first`);
+      await game.page.evaluate(() => {
+        const box = document.querySelector('textarea.textbox');
+        const plain = document.createElement('div');
+        plain.className = box.className;
+        plain.style.cssText = box.style.cssText;
+        plain.textContent = box.value;
+        box.replaceWith(plain);
+      });
+      await settle(game.page);
+      assert.ok((await screenshot(game)).pixels.equals(image.pixels), `${dpr}x the plain rules box differs`);
     });
   }
 });
