@@ -279,7 +279,7 @@ test('a finger\'s drag and a refused mouse drag say what happened at each step, 
     const nodes = await tree(game);
     assert.deepEqual(pegNames(nodes), ['colonne 1 : disques 4, 3, 2', 'colonne 2 : vide', 'colonne 3 : disque 1']);
     assert.ok(staticTexts(nodes).includes('Nombre de coup(s): 2'));
-  });
+  }, { touch: true });
 });
 
 test('a screen reader\'s "activate" on a peg acts as its key; the board is one Tab stop with a visible ring', async () => {

@@ -69,9 +69,11 @@ export async function launchBrowser() {
 
 // A fresh page with the game loaded and its first board painted. `init`, a function, runs in
 // the page before any of the page's own scripts.
-export async function openGame(browser, url, { width = 800, height = 600, dpr = 1, init } = {}) {
+export async function openGame(browser, url, { width = 800, height = 600, dpr = 1, touch = false, init } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width, height, deviceScaleFactor: dpr, hasTouch: true });
+  // A touch screen only for the pages that use one: with it on every page, the service worker
+  // the pages share has made the browser refuse a new page after fifteen or so.
+  await page.setViewport({ width, height, deviceScaleFactor: dpr, hasTouch: touch });
   if (init) await page.evaluateOnNewDocument(init);
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => performance.getEntriesByName('brisaque-first-paint').length > 0);

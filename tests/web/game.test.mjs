@@ -573,7 +573,7 @@ test('a held peg key takes the disc once: its repeats neither put it down nor co
 });
 
 test('a finger drags a disc; a second finger during the drag is ignored', async () => {
-  await withGame({}, async (game) => {
+  await withGame({ touch: true }, async (game) => {
     const cdp = await game.page.createCDPSession();
     const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
       type, touchPoints: points.map(([id, x, y]) => ({ id, x: at(game, x, y)[0], y: at(game, x, y)[1] })),
