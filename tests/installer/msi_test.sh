@@ -229,6 +229,14 @@ shortcuts() {
 }
 link_field() { python3 "$here/shell_link.py" "$1" | sed -n "s/^$2=//p"; }
 
+# The icon the installer registered for the product named Brisaque (empty if none).
+registered_icon() {
+  reg_export 'HKLM\Software\Classes\Installer\Products' | tee "$output/products.reg" |
+    awk '/^\[/ { key = $0 } /^"ProductName"="Brisaque"/ { k = key }
+      /^"ProductIcon"=/ { icons[key] = $0 } END { print icons[k] }' |
+    sed 's/^"ProductIcon"="//; s/"$//; s/\\\\/\\/g'
+}
+
 # Checks an installation of VERSION with EXE in the Windows folder DIR (ending in "\").
 check_installed() {
   local version=$1 exe=$2 dir=$3 folder file entries key link target
@@ -249,12 +257,17 @@ check_installed() {
   [ "$entry_location" = "$dir" ] || fail "the entry's InstallLocation is '$entry_location', not '$dir'"
   [[ "$entry_comments" == *LICENSE.txt* ]] || fail "the entry's comments do not point to the licence"
   product_code=${key##*\\}
-  product_icon=$(reg_export 'HKLM\Software\Classes\Installer\Products' |
-    awk '/^\[/ { key = $0 } /^"ProductName"="Brisaque"/ { k = key }
-      /^"ProductIcon"=/ { icons[key] = $0 } END { print icons[k] }' |
-    sed 's/^"ProductIcon"="//; s/"$//; s/\\\\/\\/g')
+  # Read again for a few seconds while it is missing: once, in a full test run, the export right
+  # after a reinstall came back without it, and the same test run alone read it each time. What
+  # the last export held is kept for a failure.
+  local deadline=$((SECONDS + 10))
+  product_icon=$(registered_icon)
+  while [ -z "$product_icon" ] && [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 0.5
+    product_icon=$(registered_icon)
+  done
   [ -n "$product_icon" ] && cmp -s "$(unix_path "$product_icon")" "$icon" ||
-    fail "the entry's icon ('$product_icon') is not resources/windows/brisaque.ico"
+    fail "the entry's icon ('$product_icon') is not resources/windows/brisaque.ico (export: $output/products.reg)"
   link=$(shortcuts)
   [ "$(grep -c . <<<"$link")" = 1 ] || fail "expected one Start menu shortcut, found: ${link:-none}"
   { echo "== $link ($version in $dir)"; python3 "$here/shell_link.py" "$link"; } >>"$output/shortcuts.txt"
