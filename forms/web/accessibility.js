@@ -12,6 +12,8 @@ var FormsWebAccessibility = {
     scheduled: false,
     // The region's text alternates between ending with and without a no-break space, which is
     // not spoken: the same sentence said twice in a row is still a change, and is read again.
+    // Written as a shown text (double quotes), so that the page's face has it: a character the
+    // face lacks has the browser look up a font on the system.
     parity: false,
 
     flush: function() {
@@ -19,7 +21,7 @@ var FormsWebAccessibility = {
       self.scheduled = false;
       if (self.pending.length === 0) return;
       self.parity = !self.parity;
-      self.live.textContent = self.pending.join(' ') + (self.parity ? '\u00a0' : '');
+      self.live.textContent = self.pending.join(' ') + (self.parity ? "\u00a0" : '');
       self.pending = [];
     },
     // Only a place that changed is written: a peg's new name alone leaves its style untouched.

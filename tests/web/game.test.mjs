@@ -484,6 +484,12 @@ const pageTexts = (game) => game.page.evaluate(() => {
 test('every character the game shows in its font is in the face it is shown in', async () => {
   const faces = { Regular: faceCharacters('Regular'), Bold: faceCharacters('Bold') };
   await withGame({ init: noteCanvasTexts }, async (game) => {
+    // Not even a text that only screen readers get is in another font: the browser would look
+    // that font up on the system, in the time of the task right after the first frame.
+    assert.deepEqual(await game.page.evaluate(() => [...document.querySelectorAll('body *')]
+      .filter((el) => [...el.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.data.trim()))
+      .filter((el) => !getComputedStyle(el).fontFamily.startsWith('"Liberation Sans"'))
+      .map((el) => `${el.tagName}.${el.className}: ${getComputedStyle(el).fontFamily}`)), []);
     const shown = await pageTexts(game);
     const k = game.page.keyboard;
     // Every digit of the counter, and the win message: four discs solved by keys.
