@@ -14,7 +14,8 @@ const Types = {
 };
 
 // Serves `root` on 127.0.0.1 under the path `base` and notes every path asked for.
-// `transform(path, bytes)` may change what a file serves. `cut(true)` drops every request
+// `transform(path, bytes)` may change what a file serves, or hold it back (a promise of the
+// bytes: the headers go at once, the body when it settles). `cut(true)` drops every request
 // unanswered from then on, as when the network is gone, until `cut(false)`.
 export async function startServer(root = WebDir, transform = (path, bytes) => bytes, base = '/') {
   const requests = [];
@@ -33,7 +34,7 @@ export async function startServer(root = WebDir, transform = (path, bytes) => by
       return;
     }
     res.writeHead(200, { 'Content-Type': Types[extname(file)] || 'application/octet-stream' });
-    res.end(transform(path, readFileSync(file)));
+    Promise.resolve(transform(path, readFileSync(file))).then((body) => res.end(body));
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {

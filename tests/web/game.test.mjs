@@ -174,6 +174,38 @@ test('start screen: pegs and discs to the pixel, counter, rules and buttons, at 
   }
 });
 
+// Counts the frames the page has until its first board is drawn (a frame that draws it too).
+function countFramesBeforeBoard() {
+  window.framesBeforeBoard = 0;
+  const tick = () => {
+    if (performance.getEntriesByName('brisaque-first-paint').length) return;
+    window.framesBeforeBoard++;
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+}
+
+test('with its module late, the page has frames before its board and paints nothing in them', async () => {
+  // The game's script then runs before the module is in, and no longer holds the browser's
+  // frames: they show the blank of any page still loading, not an empty grey page.
+  const late = await startServer(undefined, (path, bytes) => (path === '/brisaque.wasm'
+    ? new Promise((resolve) => setTimeout(() => resolve(bytes), 400)) : bytes));
+  const game = await openGame(browser, late.url, { init: countFramesBeforeBoard });
+  try {
+    const seen = await game.page.evaluate(() => ({
+      frames: window.framesBeforeBoard,
+      drawn: performance.getEntriesByName('brisaque-first-paint')[0].startTime,
+      painted: performance.getEntriesByType('paint').map((p) => p.startTime),
+    }));
+    assert.ok(seen.frames > 1, `${seen.frames} frames before the board`);
+    assert.ok(seen.painted.every((t) => t >= seen.drawn), `painted at ${seen.painted}, board drawn at ${seen.drawn}`);
+    assertBoard(await screenshot(game), game, startPegs(4), 'the late board');
+  } finally {
+    await closeGame(game);
+    await late.close();
+  }
+});
+
 test('a legal drag puts the disc on the peg, an illegal drop sends it back; both count', async () => {
   await withGame({}, async (game) => {
     await movePeg(game, 0, 4, 2);
