@@ -192,6 +192,8 @@ test('with its module late, the page has frames before its board and paints noth
     ? new Promise((resolve) => setTimeout(() => resolve(bytes), 400)) : bytes));
   const game = await openGame(browser, late.url, { init: countFramesBeforeBoard });
   try {
+    // The browser reports a paint once its frame is on the screen.
+    await game.page.waitForFunction(() => performance.getEntriesByType('paint').length > 0);
     const seen = await game.page.evaluate(() => ({
       frames: window.framesBeforeBoard,
       drawn: performance.getEntriesByName('brisaque-first-paint')[0].startTime,
