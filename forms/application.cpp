@@ -1,6 +1,7 @@
 #include "forms/application.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "forms/exception.h"
 #include "forms/key_repeats.h"
@@ -17,7 +18,21 @@ Application::Application() {
   TheKeyboard().Forget();
 }
 
+Application::Application(Application& from, KeepTag)
+    : platform_(std::move(from.platform_)),
+      forms_(std::move(from.forms_)),
+      mainForm_(from.mainForm_) {
+  from.mainForm_ = nullptr;
+  current = this;
+}
+
 Application::~Application() {
+  if (platform_ && platform_->OutlivesMain()) {
+    // The object main made goes with main, but the program does not: what it holds moves to an
+    // application that is never destroyed, as the program's forms never are.
+    new Application(*this, KeepTag{});
+    return;
+  }
   // Forms go in reverse order of creation, as their owner releases them.
   while (!forms_.empty()) forms_.pop_back();
   if (current == this) current = nullptr;

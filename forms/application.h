@@ -53,6 +53,9 @@ class Application {
 
  private:
   void Adopt(std::unique_ptr<Form> form);
+  // Takes over what `from` holds and becomes the live application.
+  struct KeepTag {};
+  Application(Application& from, KeepTag);
 
   std::unique_ptr<Platform> platform_;
   std::vector<std::unique_ptr<Form>> forms_;

@@ -45,6 +45,10 @@ class Platform {
   virtual void Run(Form& mainForm) = 0;
   // The error box, with the title and message the application gives.
   virtual void ShowError(const std::string& title, const std::string& message) = 0;
+  // Whether the program goes on once `Run` has returned, and main with it: a page, whose event
+  // loop is the browser's, shows the main form and returns. The application then keeps its
+  // forms, and itself, for as long as the program runs.
+  virtual bool OutlivesMain() const { return false; }
 };
 
 // Provided by the back end the program links with. Its display scale is the one at which the

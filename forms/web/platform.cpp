@@ -43,12 +43,12 @@ class WebPlatform : public Platform {
     return std::make_unique<web::WebFormPeer>(form, ++formCount_, mainForm);
   }
 
-  void Run(Form& mainForm) override {
-    mainForm.Show();
-    // The page is the loop: from here on, the browser calls in with each event. The program's
-    // objects live on, main's among them, as long as the page does.
-    emscripten_exit_with_live_runtime();
-  }
+  // The page is the loop: once the main form is shown, main returns and the browser calls in
+  // with each event. Main's application lives on (see OutlivesMain), and main ends without the
+  // exception Emscripten would throw to leave it: a page's first exception costs it about a
+  // millisecond, which would come before the first board's frame.
+  void Run(Form& mainForm) override { mainForm.Show(); }
+  bool OutlivesMain() const override { return true; }
 
   void ShowError(const std::string& title, const std::string& message) override {
     forms_web_show_error(title.c_str(), message.c_str());

@@ -71,6 +71,58 @@ TEST(FormRules, TheFirstFormMadeIsTheMainOneAndTitlesTheErrorBox) {
   }
 }
 
+// A page's loop is the browser's: main shows the game and returns, and the game plays on.
+TEST(FormRules, TheFormsOutliveMainsApplicationOnlyWhereTheProgramDoes) {
+  struct Outliving : RecordingPlatform {
+    bool outlives = true;
+    bool OutlivesMain() const override { return outlives; }
+  };
+  struct Watched : forms::Form {
+    bool* gone = nullptr;
+    ~Watched() override {
+      if (gone != nullptr) *gone = true;
+    }
+  };
+  for (const bool outlives : {true, false}) {
+    SCOPED_TRACE(outlives ? "a page" : "a desktop");
+    bool gone = false;
+    Watched* form = nullptr;
+    Outliving* platform = nullptr;
+    forms::Application* made = nullptr;
+    {
+      forms::Application application;
+      made = &application;
+      auto owned = std::make_unique<Outliving>();
+      platform = owned.get();
+      platform->outlives = outlives;
+      application.Initialize(std::move(owned));
+      application.CreateForm(form);
+      form->gone = &gone;
+      form->Caption = "Vaudrenne";
+      application.Run();
+    }
+    if (!outlives) {
+      EXPECT_TRUE(gone);
+      EXPECT_EQ(forms::Application::Current(), nullptr);
+      continue;
+    }
+    forms::Application* kept = forms::Application::Current();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(kept, made);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(kept->MainForm(), form);
+    // A handler's error still reaches the player, through the platform the program started on.
+    forms::RunGuarded([] { throw std::runtime_error("Plus de mémoire"); });
+    EXPECT_EQ(platform->errorsShown, 1);
+    EXPECT_EQ(platform->lastErrorTitle, "Vaudrenne");
+    // Where the program does end, its forms go with the application.
+    platform->outlives = false;
+    delete kept;
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(forms::Application::Current(), nullptr);
+  }
+}
+
 TEST(FormRules, EnterClicksTheDefaultButtonOnlyWhenItCanBePressed) {
   struct Case {
     const char* what;
