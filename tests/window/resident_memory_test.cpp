@@ -10,8 +10,10 @@
 // damage region of many rectangles in blocks of as many sizes as the board has shapes, which is
 // why the game now damages one rectangle), and Xlib's event queue, which keeps every entry it
 // ever made (208 bytes each): input sent while a replay runs is read but not handled until the
-// replay ends, so the queue grows to the longest backlog seen. The random case reaches that
-// backlog on purpose before counting. Each test prints both figures, split into anonymous memory
+// replay ends, so the queue grows to the longest backlog seen. Both cases reach that backlog on
+// purpose before counting: a machine busy with other work had the game fall behind a burst of
+// clicks further in the second stretch than in the first, and its heap grew by a step for the
+// queue's entries alone. Each test prints both figures, split into anonymous memory
 // and pages mapped from files, and leaves the game's smaps and heap at each figure beside the
 // screenshots (tests/window/heap_walk reads the heaps).
 #include <gtest/gtest.h>
@@ -42,6 +44,9 @@ namespace {
 constexpr long GrowthLimitPercent = 1;
 // Input events sent before the test waits for the game to have taken them in.
 constexpr int Burst = 100;
+// Clicks sent before it waits: a click is a move, a press and a release, and a burst of them
+// stays well under the backlog the test builds up first.
+constexpr int ClickBurst = Burst / 4;
 constexpr std::chrono::milliseconds IdleCheck{2};
 
 long ProcField(pid_t pid, const std::string& file, const std::string& field) {
@@ -198,9 +203,10 @@ TEST_F(ResidentMemory, LevelsOffOverTenThousandDiscCountClicks) {
     // A disc more, a disc less: the board is rebuilt every time and never grows.
     for (int i = 0; i < count; ++i) {
       Game().ClickScreen(i % 2 == 0 ? harder : easier);
-      if (i % Burst == Burst - 1) WaitUntilIdle();
+      if (i % ClickBurst == ClickBurst - 1) WaitUntilIdle();
     }
   };
+  ReachLongestBacklog();
   clicks(1000);
   const long first = SettledResidentKiB();
   clicks(9000);
