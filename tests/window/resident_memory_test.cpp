@@ -2,7 +2,7 @@
 // takes (allocator pools, font caches, the toolkit's buffers) it keeps, but ten times as much of
 // the same must not take noticeably more. Read from the Linux game's own /proc entry.
 //
-// The clicks case runs with the others (a few seconds); the random-events case, about 6 minutes,
+// The clicks case runs with the others (about 13 seconds); the random-events case, about 6 minutes,
 // runs on demand (--gtest_also_run_disabled_tests --gtest_filter='ResidentMemory.*'). The C
 // library grows its heap 132 KiB at a time, 1.8 % of the whole, whenever a request finds no free
 // block large enough, so whatever fills the heap's room between the figures shows. Two things
@@ -140,9 +140,9 @@ class ResidentMemory : public GameTest {
             std::to_string(checkpoints_) + extension);
   }
 
-  // Xlib's queue keeps the entries of its longest backlog for good, and the events below come in
-  // bursts of at most Burst, each of which may start a replay that holds the rest of its burst
-  // back until it ends. Three bursts' worth of pointer moves across the controls (each crossing
+  // Xlib's queue keeps the entries of its longest backlog for good, and the input the scenarios
+  // count comes in bursts of at most Burst events (ClickBurst clicks are fewer), each of which
+  // may start a replay that holds the rest of its burst back until it ends. Three bursts' worth of pointer moves across the controls (each crossing
   // queues its enter and leave too) sent during an eight-disc replay, before anything is counted,
   // make a backlog no burst can outgrow; the figures then show what the rest of the input takes,
   // not how far into which burst a replay happened to start.
